@@ -20,8 +20,8 @@ double ClampPixel(double p)
     return p < 1e6 ? p : 1e6;
 }
 
-// Columns with at most this many samples are drawn sample by sample.
-constexpr std::size_t kWalkColumn = 8;
+// Columns with at most this many samples show dots of their samples.
+constexpr std::size_t kDotColumn = 8;
 // How often drawing looks at the stop handle.
 constexpr std::size_t kStopEvery = 32;
 
@@ -29,64 +29,14 @@ constexpr std::size_t kStopEvery = 32;
 struct Positions {
     const SourceData& s;
     const ViewData* v;
-    double x(std::size_t i) const { return v ? v->xPosGet(i) : s.xGet(i); }
-    double y(std::size_t i) const { return v ? v->yPosGet(i) : s.yGet(i); }
-};
-
-// Pixel positions of samples, collected as polylines; a break ends one.
-class Tracer {
-public:
-    Tracer(const Positions& s, const DrawContext& ctx) : s_(s), ctx_(ctx) {}
-
-    void Add(std::size_t i) { Add(ctx_.x.GetPos(s_.x(i)), s_.y(i)); }
-    void Add(double px, double y)
+    const DrawContext& ctx;
+    double x(std::size_t i) const { return ClampPixel(ctx.x.GetPos(v ? v->xPosGet(i) : s.xGet(i))); }
+    double y(std::size_t i) const { return ClampPixel(ctx.y.GetPos(v ? v->yPosGet(i) : s.yGet(i))); }
+    void Add(std::vector<double>& xy, std::size_t i) const
     {
-        xy_.push_back(ClampPixel(px));
-        xy_.push_back(ClampPixel(ctx_.y.GetPos(y)));
-        ++added_;
+        xy.push_back(x(i));
+        xy.push_back(y(i));
     }
-    std::vector<double>& Points() { return xy_; }
-    std::size_t Added() const { return added_; }
-
-    // Ends the current polyline: one of two points joins the single segments, a
-    // single point is dropped.
-    void Break()
-    {
-        const std::size_t size = xy_.size() - start_;
-        if (size == 4) {
-            segments_.insert(segments_.end(), xy_.end() - 4, xy_.end());
-            xy_.resize(start_);
-        } else if (size == 2) {
-            xy_.resize(start_);
-        } else if (size > 4) {
-            pieces_.push_back(xy_.size());
-            start_ = xy_.size();
-        }
-    }
-    // Draws all: the single segments in one batch, then every polyline.
-    void Draw(GraphCanvas& canvas)
-    {
-        if (added_ == 1 && xy_.size() == 2) {
-            canvas.Points(xy_.data(), 1);
-            return;
-        }
-        Break();
-        canvas.Lines(segments_.data(), segments_.size() / 4);
-        std::size_t from = 0;
-        for (std::size_t end : pieces_) {
-            canvas.Polyline(xy_.data() + from, (end - from) / 2);
-            from = end;
-        }
-    }
-
-private:
-    const Positions& s_;
-    const DrawContext& ctx_;
-    std::vector<double> xy_;
-    std::vector<double> segments_;    // x0, y0, x1, y1 each
-    std::vector<std::size_t> pieces_; // end of each polyline in xy_
-    std::size_t start_ = 0;           // where the current polyline begins
-    std::size_t added_ = 0;
 };
 
 } // namespace
@@ -234,7 +184,7 @@ void ViewData::DrawSeries(const SourceData& series, GraphCanvas& canvas, const D
 void ViewData::DrawTrace(const SourceData& series, const ViewData* view, GraphCanvas& canvas,
                          const DrawContext& ctx)
 {
-    const Positions at{series, view};
+    const Positions at{series, view, ctx};
     const std::size_t from = std::min(ctx.from, ctx.n), to = std::min(ctx.to, ctx.n);
     if (from >= to)
         return;
@@ -244,20 +194,17 @@ void ViewData::DrawTrace(const SourceData& series, const ViewData* view, GraphCa
     const std::uint32_t lineColor = dots && lines ? ctx.colors[GraphColors::WeakenedLine] : ctx.color;
     const bool slopes = series.IsWaveform();
 
-    Tracer line(at, ctx);      // the polyline through the samples
-    Tracer single(at, ctx);    // dots of single samples
-    std::vector<int> runs;     // column, first and last row: the extremes of each column
-    std::vector<int> denseRuns;   // those of the columns with more than kWalkColumn samples
-    std::vector<double> up, down; // waveform dots by slope
+    std::vector<double> polyline;   // x goes back and forth: the line through every sample
+    std::vector<double> joins;      // x0, y0, x1, y1: the lines between samples of two columns
+    std::vector<double> single;     // dots of single samples
+    std::vector<int> runs;          // column, first and last row: the extremes of each column
+    std::vector<int> denseRuns;     // those of the columns with more than kDotColumn samples
+    std::vector<double> up, down;   // waveform dots by slope
 
-    auto dot = [&](std::size_t i) {
-        if (slopes) {
-            std::vector<double>& v = series.slopeGet(i) ? up : down;
-            v.push_back(ClampPixel(ctx.x.GetPos(at.x(i))));
-            v.push_back(ClampPixel(ctx.y.GetPos(at.y(i))));
-            return;
-        }
-        single.Add(i);
+    auto dot = [&](std::size_t i) { at.Add(slopes ? (series.slopeGet(i) ? up : down) : single, i); };
+    auto join = [&](std::size_t i) {   // the line from sample i - 1 to sample i
+        at.Add(joins, i - 1);
+        at.Add(joins, i);
     };
     auto row = [&](double y) { return int(std::floor(ClampPixel(ctx.y.GetPos(y)))); };
 
@@ -274,61 +221,45 @@ void ViewData::DrawTrace(const SourceData& series, const ViewData* view, GraphCa
             if ((i - from) % kStopEvery == 0 && series.StopRequested())
                 break;
             if (lines)
-                line.Add(i);
+                at.Add(polyline, i);
             if (dots)
                 dot(i);
         }
     } else {
-        // The polyline runs through the samples as the naive drawing's does, but leaves
-        // a dense column out: it ends at the column's first sample and starts again at
-        // its last, and the column's run from its maximum to its minimum is filled in
-        // whole pixels. Every pixel of the naive polyline inside a column lies in that
-        // run, and the segments between columns are the naive ones, so the pictures agree
-        // wherever the naive one keeps both extremes of a column (its segments leave out
-        // their end pixels).
-        std::size_t firstIndex = to, lastIndex = from;
+        // Each column shows the run of rows from its maximum to its minimum, and the line
+        // from the last sample of a column to the first of the next is drawn as the painter
+        // draws that segment on its own. The segments inside a column lie within its run,
+        // so this is the line through every sample, drawn segment by segment, without the
+        // painter's polyline shortcuts (it skips segments shorter than a pixel and widens
+        // turns by half a pixel) and with both extremes of every column kept.
+        std::size_t last = to;   // the last sample of the columns so far
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c % kStopEvery == 0 && series.StopRequested())
                 return;
             const ColumnExtent& e = columns[c];
             if (e.count == 0)
                 continue;
-            if (firstIndex == to) {
-                firstIndex = e.first;
-                if (lines && firstIndex > from)
-                    line.Add(firstIndex - 1);   // the line in from the left
-            }
-            lastIndex = e.first + e.count - 1;
+            if (lines && e.first > from)
+                join(e.first);   // in from the column before, or from the left
+            last = e.first + e.count - 1;
             const int r0 = row(e.yMin), r1 = row(e.yMax);
             const int px = int(ctx.left) + int(c);
-            const bool dense = e.count > kWalkColumn;
+            const bool dense = e.count > kDotColumn;
             for (std::vector<int>* v : {&runs, dense ? &denseRuns : nullptr})
                 if (v)
                     v->insert(v->end(), {px, std::min(r0, r1), std::max(r0, r1)});
-            if (lines) {
-                if (dense) {
-                    line.Add(e.first);
-                    line.Break();
-                    line.Add(lastIndex);
-                } else {
-                    for (std::size_t i = e.first; i <= lastIndex; ++i)
-                        line.Add(i);
-                }
-            }
             if (dots && !dense)
-                for (std::size_t i = e.first; i <= lastIndex; ++i)
+                for (std::size_t i = e.first; i <= last; ++i)
                     dot(i);
         }
         if (lines) {
-            if (firstIndex == to) {
+            if (last == to) {
                 // No sample inside: a line may still cross the plot.
                 const std::size_t i = series.PixelLowerBound(ctx.x, ctx.left, from, to, from);
-                if (i > from && i < to) {
-                    line.Add(i - 1);
-                    line.Add(i);
-                }
-            } else if (lastIndex + 1 < to) {
-                line.Add(lastIndex + 1);   // the line out to the right
+                if (i > from && i < to)
+                    join(i);
+            } else if (last + 1 < to) {
+                join(last + 1);   // out to the right
             }
         }
     }
@@ -341,15 +272,19 @@ void ViewData::DrawTrace(const SourceData& series, const ViewData* view, GraphCa
         for (std::size_t k = 0; k + 2 < r.size(); k += 3)   // a wide pen (printing)
             canvas.Line(r[k] + 0.5, r[k + 1] + 0.5, r[k] + 0.5, r[k + 2] + 0.5);
     };
-    if (lines && line.Added() > 0) {
+    if (lines) {
         canvas.SetPen(lineColor, pen);
-        line.Draw(canvas);
+        if (polyline.size() == 2)
+            canvas.Points(polyline.data(), 1);
+        else if (!polyline.empty())
+            canvas.Polyline(polyline.data(), polyline.size() / 2);
+        canvas.Lines(joins.data(), joins.size() / 4);
         drawRuns(lineColor, runs);
     }
     if (dots) {
         canvas.SetPen(ctx.color, pen);
-        if (!single.Points().empty())
-            canvas.Points(single.Points().data(), single.Points().size() / 2);
+        if (!single.empty())
+            canvas.Points(single.data(), single.size() / 2);
         drawRuns(ctx.color, denseRuns);   // dense columns: the run of their values
         if (!up.empty()) {
             canvas.SetPen(ctx.colors[GraphColors::PositiveSlope], pen);

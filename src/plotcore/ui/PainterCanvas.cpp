@@ -40,17 +40,34 @@ const QPolygonF& PainterCanvas::ToPolygon(const double* xy, std::size_t count)
     return points_;
 }
 
-void PainterCanvas::Polyline(const double* xy, std::size_t count)
+// A one-pixel line leaves its end pixel out, as a polyline does at every joint: lines
+// and polylines drawn from that point on then join as one polyline would.
+void PainterCanvas::FlatEnds()
 {
-    if (count == 0)
-        return;
-    // A one-pixel polyline leaves its end pixel out, as it does at every joint: a
-    // polyline drawn later from that point on then joins as one polyline would.
     QPen pen = painter_.pen();
     if (pen.widthF() == 0 && pen.capStyle() != Qt::FlatCap) {
         pen.setCapStyle(Qt::FlatCap);
         painter_.setPen(pen);
     }
+}
+
+// The raster engine draws the lines of one call as a polyline's segments: where a line
+// runs back along the direction of the one before, it gets half a pixel more at its
+// start. Lines that all run down (steep ones) or right (flat ones) are drawn each as on
+// its own. The engine steps along the longer side measured in 1/64 pixel.
+QLineF PainterCanvas::SameWay(const QLineF& l)
+{
+    auto grid = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7) * 64.0); };
+    const bool steep = std::abs(grid(l.x2()) - grid(l.x1())) < std::abs(grid(l.y2()) - grid(l.y1()));
+    const bool back = steep ? l.y2() < l.y1() : l.x2() < l.x1();
+    return back ? QLineF(l.p2(), l.p1()) : l;
+}
+
+void PainterCanvas::Polyline(const double* xy, std::size_t count)
+{
+    if (count == 0)
+        return;
+    FlatEnds();
     painter_.drawPolyline(ToPolygon(xy, count));
 }
 
@@ -64,9 +81,10 @@ void PainterCanvas::Lines(const double* xy, std::size_t count)
 {
     if (count == 0)
         return;
+    FlatEnds();
     lines_.resize(qsizetype(count));
     for (std::size_t i = 0; i < count; ++i, xy += 4)
-        lines_[qsizetype(i)] = QLineF(xy[0], xy[1], xy[2], xy[3]);
+        lines_[qsizetype(i)] = SameWay(QLineF(xy[0], xy[1], xy[2], xy[3]));
     painter_.drawLines(lines_.constData(), int(count));
 }
 

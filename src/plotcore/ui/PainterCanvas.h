@@ -29,6 +29,8 @@ public:
     void Lines(const double* xy, std::size_t count) override;
 
 private:
+    void FlatEnds();
+    static QLineF SameWay(const QLineF& line);
     const QPolygonF& ToPolygon(const double* xy, std::size_t count);
 
     QPainter& painter_;

@@ -243,19 +243,7 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     const QString yTitle = Title(yName_, yTicks.unit.empty() ? ctx_.y.GetUnits() : yTicks.unit);
     painter.drawText(QPoint(rect.left() + 4, rect.top() + 3 + fm.ascent()), yTitle);
 
-    if (data_ && ctx_.begin < ctx_.end) {
-        painter.save();
-        painter.setClipRect(plotRect_, Qt::IntersectClip);
-        PainterCanvas canvas(painter);
-        if (view_)
-            view_->Draw(canvas, ctx_);
-        else
-            ViewData::DrawSeries(*data_, canvas, ctx_);
-        painter.restore();
-    }
-    painter.setPen(Q(colors_[GraphColors::GridFrame]));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plotRect_.adjusted(0, 0, -1, -1));
+    DrawTrace(painter, data_ && ctx_.begin < ctx_.end);
     painter.restore();
 
     key_ = BaseKey();
@@ -294,21 +282,28 @@ bool Graph::RenderAppend(QPainter& painter, const Look& look)
     }
     ctx_.from = from;
     ctx_.fullRedraw = false;
-    if (ctx_.from < ctx_.to) {
+    if (ctx_.from < ctx_.to)
+        DrawTrace(painter, true);
+    drawnEnd_ = ctx_.end;
+    return true;
+}
+
+void Graph::DrawTrace(QPainter& painter, bool series)
+{
+    if (series) {
         painter.save();
-        painter.setClipRect(plotRect_);
+        painter.setClipRect(plotRect_, Qt::IntersectClip);
         PainterCanvas canvas(painter);
         if (view_)
             view_->Draw(canvas, ctx_);
         else
             ViewData::DrawSeries(*data_, canvas, ctx_);
         painter.restore();
-        painter.setPen(Q(colors_[GraphColors::GridFrame]));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(plotRect_.adjusted(0, 0, -1, -1));
     }
-    drawnEnd_ = ctx_.end;
-    return true;
+    // The frame last: a trace on the plot's edge never covers it.
+    painter.setPen(Q(colors_[GraphColors::GridFrame]));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plotRect_.adjusted(0, 0, -1, -1));
 }
 
 void Graph::DrawCursor(QPainter& painter, double x, double y, std::uint32_t color) const

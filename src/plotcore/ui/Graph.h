@@ -129,6 +129,8 @@ public:
 private:
     void ComputeAxes(std::size_t n);
     void FillContext(const QRect& plot, const Look& look, std::size_t n);
+    // The series over the plot area (when `series`), then the plot frame.
+    void DrawTrace(QPainter& painter, bool series);
     void DrawCursor(QPainter& painter, double x, double y, std::uint32_t color) const;
 
     GraphAxis* axis_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "analysis/FftWorkspace.h"
 #include "analysis/HistogramBins.h"
@@ -61,23 +62,43 @@ void Smoothing(benchmark::State& state)
 BENCHMARK(Smoothing)->Arg(4)->Arg(250)->Unit(benchmark::kMillisecond);
 
 // 10 million raw samples: 2.5 million groups, a count at each group's first sample.
-std::unique_ptr<SourceData> RawTimestamps()
+const SourceData& RawTimestamps()
 {
-    auto s = std::make_unique<SourceData>();
-    for (std::size_t i = 0; i < 10'000'000; ++i) {
-        const double g = double(i / 4);
-        const double t = g * 1e-3 + 1e-9 * std::sin(g) + double(i % 4) * 1e-4;
-        s->Add(t, i % 4 == 0 ? 1e4 * g + 1 : 0.0, false);
-    }
-    return s;
+    static const std::unique_ptr<SourceData> raw = [] {
+        auto s = std::make_unique<SourceData>();
+        for (std::size_t i = 0; i < 10'000'000; ++i) {
+            const double g = double(i / 4);
+            const double t = g * 1e-3 + 1e-9 * std::sin(g) + double(i % 4) * 1e-4;
+            s->Add(t, i % 4 == 0 ? 1e4 * g + 1 : 0.0, false);
+        }
+        return s;
+    }();
+    return *raw;
 }
 
-void Stability(benchmark::State& state)
+const StabilityEstimator& Estimator()
 {
-    const auto raw = RawTimestamps();
+    static const StabilityEstimator e(GroupReferencePoints(RawTimestamps()));
+    return e;
+}
+
+// The groups' reference points and the phase, before any m.
+void StabilitySetup(benchmark::State& state)
+{
+    const SourceData& raw = RawTimestamps();
+    for (auto _ : state) {
+        const StabilityEstimator e(GroupReferencePoints(raw));
+        benchmark::DoNotOptimize(e.Tau0());
+    }
+}
+BENCHMARK(StabilitySetup)->Unit(benchmark::kMillisecond);
+
+// Every m of the function, one m at a time on this thread.
+void StabilityEachM(benchmark::State& state)
+{
+    const StabilityEstimator& e = Estimator();
     const bool modified = state.range(0) != 0;
     for (auto _ : state) {
-        const StabilityEstimator e(GroupReferencePoints(*raw));
         const std::size_t maxM = modified ? e.MadevMaxM() : e.AdevMaxM();
         double sum = 0;
         for (std::size_t m = 1; m <= maxM; ++m)
@@ -85,7 +106,25 @@ void Stability(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(Stability)->Arg(0)->Arg(1)->ArgNames({"madev"})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StabilityEachM)->Arg(0)->Arg(1)->ArgNames({"madev"})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every m of the function through Deviations, on 1 thread or one per hardware thread (0).
+void StabilityDeviations(benchmark::State& state)
+{
+    const StabilityEstimator& e = Estimator();
+    const bool modified = state.range(0) != 0;
+    const unsigned threads = unsigned(state.range(1));
+    std::vector<StabilityEstimator::Result> results;
+    for (auto _ : state) {
+        const std::size_t maxM = modified ? e.MadevMaxM() : e.AdevMaxM();
+        benchmark::DoNotOptimize(e.Deviations(modified, maxM, results, {}, {}, threads));
+    }
+}
+BENCHMARK(StabilityDeviations)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"madev", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

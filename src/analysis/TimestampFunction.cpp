@@ -91,9 +91,10 @@ bool TimestampFunction::Calculate()
     return true;
 }
 
-// The deviations run over m = 1 .. M at tau = m tau0, divided by the mean rate; the
-// frame's status bar shows the progress. They are computed without this series' lock
-// (graphs keep drawing meanwhile); only the refill at the end excludes readers.
+// The deviations run over m = 1 .. M at tau = m tau0, divided by the mean rate, the
+// m values spread over the hardware threads; the frame's status bar shows how many are
+// done. They are computed without this series' lock (graphs keep drawing meanwhile);
+// only the refill at the end excludes readers.
 bool TimestampFunction::CalculateStability(bool modified)
 {
     SourceData* raw = GetParent();
@@ -118,20 +119,19 @@ bool TimestampFunction::CalculateStability(bool modified)
         host->ProgressSetRange(0, int(maxM));
     }
     const double tau0 = estimator.Tau0();
-    const StopTest stop = [this] { return StopRequested(); };
+    std::vector<StabilityEstimator::Result> results;
+    const bool ok = estimator.Deviations(
+        modified, maxM, results, [this] { return StopRequested(); },
+        [host](std::size_t done) {
+            if (host)
+                host->ProgressSetPos(int(done));
+        });
     std::vector<std::pair<double, double>> points;
-    bool ok = true;
-    for (std::size_t m = 1; m <= maxM; ++m) {
-        if (StopRequested()) {
-            ok = false;
-            break;
-        }
-        const StabilityEstimator::Result r = modified ? estimator.Madev(m, stop) : estimator.Adev(m);
+    for (std::size_t m = 1; ok && m <= results.size(); ++m) {
+        const StabilityEstimator::Result& r = results[m - 1];
         const double value = r.sigma / r.meanRate;
         if (r.valid && std::isfinite(value))
             points.emplace_back(double(m) * tau0, value);
-        if (host)
-            host->ProgressSetPos(int(m));
     }
     if (host) {
         host->Msg("%s", "");

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr auto kStopPoll = std::chrono::milliseconds(20);
 // next block's first window.
 struct Lane {
     std::size_t base = 0;   // first j of the current block
+    double* leaving = nullptr;   // [t], t = 1 .. m-1: d_(base+t-1), leaving at step t
     double window = 0;
     double next = 0;
     double sum = 0;         // of the squared windows so far
@@ -35,15 +37,21 @@ bool SumSquaredWindows(const double* x, std::size_t n, std::size_t m, const Canc
     const std::size_t terms = n - 3 * m + 1;
     const std::size_t twoM = 2 * m;
     auto d = [x, m, twoM](std::size_t i) { return x[i + twoM] - 2 * x[i + m] + x[i]; };
-    auto fresh = [&](std::size_t b) {
+    auto fresh = [&](Lane& l) {
         double w = 0;
-        for (std::size_t i = b; i < b + m; ++i)
-            w += d(i);
-        return w;
+        for (std::size_t i = l.base; i < l.base + m; ++i) {
+            const double di = d(i);
+            l.leaving[i - l.base + 1] = di;
+            w += di;
+        }
+        l.window = w;
     };
-    auto slide = [&](Lane& l, std::size_t j) {
-        const double in = d(j + m - 1);
-        l.window += in - d(j - 1);
+    // Step t of the block: the window moves to j = base + t. What enters it now leaves
+    // it at step t of the next block.
+    auto slide = [&](Lane& l, std::size_t t) {
+        const double in = d(l.base + t + m - 1);
+        l.window += in - l.leaving[t];
+        l.leaving[t] = in;
         l.next += in;
         l.sum += l.window * l.window;
     };
@@ -63,17 +71,22 @@ bool SumSquaredWindows(const double* x, std::size_t n, std::size_t m, const Canc
     };
 
     const std::size_t runBlocks = terms / m / 4;   // whole blocks per run side by side
+    std::vector<double> leaving(4 * (m + 1));   // [m] only takes the last d of a fresh sum
     Lane a, b, c, e;
+    a.leaving = leaving.data();
+    b.leaving = a.leaving + (m + 1);
+    c.leaving = b.leaving + (m + 1);
+    e.leaving = c.leaving + (m + 1);
     a.base = 0;
     b.base = runBlocks * m;
     c.base = 2 * runBlocks * m;
     e.base = 3 * runBlocks * m;
     if (runBlocks > 0) {
-        a.window = fresh(a.base);
-        b.window = fresh(b.base);
-        c.window = fresh(c.base);
+        fresh(a);
+        fresh(b);
+        fresh(c);
     }
-    e.window = fresh(e.base);
+    fresh(e);
     for (std::size_t k = 0; k < runBlocks; ++k) {
         if (stopNow(4 * m))
             return false;
@@ -82,10 +95,10 @@ bool SumSquaredWindows(const double* x, std::size_t n, std::size_t m, const Canc
         c.sum += c.window * c.window;
         e.sum += e.window * e.window;
         for (std::size_t t = 1; t < m; ++t) {
-            slide(a, a.base + t);
-            slide(b, b.base + t);
-            slide(c, c.base + t);
-            slide(e, e.base + t);
+            slide(a, t);
+            slide(b, t);
+            slide(c, t);
+            slide(e, t);
         }
         advance(a);   // the first three runs end where the next one began
         advance(b);
@@ -100,9 +113,9 @@ bool SumSquaredWindows(const double* x, std::size_t n, std::size_t m, const Canc
         if (stopNow(m))
             return false;
         e.sum += e.window * e.window;
-        const std::size_t end = std::min(e.base + m, terms);
-        for (std::size_t j = e.base + 1; j < end; ++j)
-            slide(e, j);
+        const std::size_t steps = std::min(m, terms - e.base);
+        for (std::size_t t = 1; t < steps; ++t)
+            slide(e, t);
         if (e.base + m >= terms)
             break;
         advance(e);

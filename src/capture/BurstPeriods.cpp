@@ -3,30 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-BurstPeriods ZeroDeadTimePeriods(const std::vector<SampleRecord>& events)
+BurstPeriods TriggerSlopePeriods(const std::vector<SampleRecord>& events)
 {
     BurstPeriods result;
-    const std::size_t n = events.size();
-    double step = 1.0;
-    if (n > 0) {
-        const std::size_t i0 = events[0].y > 0.0 ? 0 : 1;
-        if (i0 + 2 < n)
-            step = events[i0 + 2].y - events[i0].y;
-    }
-    double previous = -1.0;
-    bool havePrevious = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % 4 == 0)
-            havePrevious = false;
-        if (!(events[i].y > 0.0))
+    const SampleRecord* previous = nullptr;
+    for (const SampleRecord& event : events) {
+        if (!(event.y > 0.0))
             continue;
-        if (havePrevious) {
-            const double period = (events[i].x - previous) / step;
-            if (std::isfinite(period))
-                result.points.push_back({previous, period});
+        if (previous != nullptr) {
+            const double counts = event.y - previous->y;
+            const double period = (event.x - previous->x) / counts;
+            if (counts > 0.0 && std::isfinite(period))
+                result.points.push_back({previous->x, period});
         }
-        previous = events[i].x;
-        havePrevious = true;
+        previous = &event;
     }
     if (result.points.empty())
         return result;

@@ -1,8 +1,12 @@
 #pragma once
-// The zero dead-time periods of a burst of time-stamped events for the positive slope,
-// computed as the timestamp analyses do: events form groups of four and every period
-// lies within a group; an event is positive when its value is above 0; the count step P
-// is y(i0 + 2) - y(i0), i0 the first positive of the first two events.
+// The periods of a burst of time-stamped events for the positive slope. An event is
+// positive when its value is above 0; its value is then the count of trigger events since
+// the start. The period from one positive event to the next is their time distance
+// divided by their count difference: within a group of four this is the zero dead-time
+// period (the count step P), and the step from one group to the next is measured the same
+// way. The counter stamps without dead time, so every gap in the crossings of the level
+// (a trough of an AM envelope) shows as one long period, whichever group it falls in.
+// Pairs whose counts do not increase give no period.
 
 #include "capture/SampleRecord.h"
 
@@ -15,4 +19,4 @@ struct BurstPeriods {
     double sdev = 0.0;                  // sample standard deviation
 };
 
-BurstPeriods ZeroDeadTimePeriods(const std::vector<SampleRecord>& events);
+BurstPeriods TriggerSlopePeriods(const std::vector<SampleRecord>& events);

@@ -277,6 +277,6 @@ bool SignalReadoutProcedure::Burst(int channel, double level, long long n, Burst
     }
     if (abortRequested_)
         return false;
-    periods = ZeroDeadTimePeriods(events_);
+    periods = TriggerSlopePeriods(events_);
     return !periods.points.empty();
 }

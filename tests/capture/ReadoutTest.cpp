@@ -8,6 +8,7 @@
 #include "capture/ReadoutProcedure.h"
 #include "capture/SignalReadoutProcedure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,8 +28,11 @@ private:
     ReadoutDialogs* previous_;
 };
 
-// Input A: carrier fc, amplitude A (1 + m sin(2 pi fm t)); bursts are the rising
-// crossings of the level set last, carrying the carrier cycle number.
+// Input A: carrier fc, amplitude A (1 + m sin(2 pi fm t)). A burst holds the crossings of
+// the level set last as the counter stamps them, without dead time and in groups of four:
+// a rising edge (carrying the count of rising crossings since the start), its falling
+// edge (0), the next rising edge, its falling edge. A cycle crosses only when its crest
+// reaches the level.
 class ReadoutTest : public ProcedureFixture {
 protected:
     void SetUp() override
@@ -47,18 +51,20 @@ protected:
         });
     }
     double Envelope(double t) const { return amplitude * (1 + depth * std::sin(2 * kPi * fm * t)); }
+    static std::int64_t Picoseconds(double t) { return std::llround(t * 1e12); }
     void PrepareBurst()
     {
         events.clear();
-        cycle = 0;
+        long crossings = 0;
         // At most 5 s of signal: a burst the signal cannot fill times out.
-        while (static_cast<long>(events.size()) < burst && cycle < static_cast<long>(5 * fc)) {
-            const double t = cycle / fc + 0.25 / fc;   // crest of the cycle
-            if (Envelope(t) > level)
-                events.push_back({double(cycle + 1), static_cast<std::int64_t>(std::llround(t * 1e12))});
-            ++cycle;
+        for (long cycle = 0; static_cast<long>(events.size()) < burst && cycle < static_cast<long>(5 * fc); ++cycle) {
+            const double crest = cycle / fc + 0.25 / fc;
+            if (Envelope(crest) <= level)
+                continue;
+            events.push_back({double(++crossings), Picoseconds(crest - 0.1 / fc)});
+            events.push_back({0.0, Picoseconds(crest + 0.1 / fc)});
         }
-        burstComplete = static_cast<long>(events.size()) >= burst;
+        events.resize(std::min<std::size_t>(events.size(), static_cast<std::size_t>(burst)));
         next = 0;
     }
     std::string Reply(const std::string& c) override
@@ -89,8 +95,6 @@ protected:
     std::string function;
     double level = 0.0;
     long burst = 0;
-    long cycle = 0;
-    bool burstComplete = false;
     std::vector<std::pair<double, std::int64_t>> events;
     std::size_t next = 0;
 };
@@ -157,4 +161,27 @@ TEST_F(ReadoutTest, AnUnmodulatedSignalLeavesTheModulationResultsAtNoData)
         EXPECT_EQ(panel.Text(column.carrier), "No Data");
         EXPECT_EQ(panel.Text(column.modulationDepth), "No Data");
     }
+}
+
+// Rising events carry counts; a group boundary does not hide the period across it, a
+// count jump (events the counter did not stamp) divides the distance, and a pair whose
+// counts do not increase gives none.
+TEST(BurstPeriodsTest, PeriodsJoinGroupsAndFollowTheCounts)
+{
+    const std::vector<SampleRecord> events = {
+        {0.0, 1}, {0.5, 0}, {1.0, 2}, {1.5, 0},       // one period inside the group
+        {9.0, 3}, {9.5, 0}, {10.0, 4}, {10.5, 0},     // a trough of 8 s across the boundary
+        {0.25, 0}, {14.0, 8}, {14.5, 0}, {14.0, 8},   // falling first; 4 counts in 4 s; no step
+    };
+    const BurstPeriods p = TriggerSlopePeriods(events);
+    const std::vector<std::pair<double, double>> expected = {{0.0, 1.0}, {1.0, 8.0}, {9.0, 1.0}, {10.0, 1.0}};
+    ASSERT_EQ(p.points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(p.points[i].x, expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(p.points[i].y, expected[i].second) << i;
+    }
+    EXPECT_DOUBLE_EQ(p.max, 8.0);
+    EXPECT_DOUBLE_EQ(p.mean, 2.75);
+    EXPECT_NEAR(p.sdev, 3.5, 1e-12);
+    EXPECT_TRUE(TriggerSlopePeriods({{0.0, 0}, {1.0, 5}}).points.empty());
 }

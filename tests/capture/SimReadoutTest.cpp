@@ -9,7 +9,9 @@
 #include "capture/SignalReadoutProcedure.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST_F(SimReadoutTest, SignalReadoutCharacterisesInputAThenItsModulation)
     host.ResetFinished();
     RunCapture(host, CaptureSignalReadout);
     EXPECT_NEAR(ShownValue(panel.Text(a.carrier), "Hz"), 1e6, 0.1) << panel.Text(a.carrier);
-    EXPECT_NE(panel.Text(a.modulationFrequency), "No Data");
+    EXPECT_NEAR(ShownValue(panel.Text(a.modulationFrequency), "Hz"), 1e3, 10) << panel.Text(a.modulationFrequency);
     EXPECT_NEAR(std::atoi(panel.Text(a.modulationDepth).c_str()), 50, 5) << panel.Text(a.modulationDepth);
     EXPECT_EQ(panel.Text(b.carrier), "No Data");
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
@@ -121,3 +123,62 @@ TEST_F(SimReadoutTest, AbortStopsTheSignalReadout)
     CurrentCounter->Procedure(CounterModel::SlotSignalReadout)->WaitFinished();
     EXPECT_EQ(host.Texts().back(), "Done");
 }
+
+namespace {
+
+// An AM signal on one input: carrier fc, amplitude 1 V x (1 + depth sin(2 pi fm t)).
+struct AmSignal {
+    double fc, fm, depth;
+    std::string Keys(char input) const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text, "%c.freq=%g,%c.amp=1,%c.fmdev=0,%c.jitter=0,%c.amdepth=%g,%c.amrate=%g", input,
+                      fc, input, input, input, input, depth, input, fm);
+        return text;
+    }
+};
+
+struct AmCase {
+    AmSignal a, b;
+};
+
+void PrintTo(const AmCase& c, std::ostream* out)
+{
+    *out << "A " << c.a.Keys('a') << " B " << c.b.Keys('b');
+}
+
+class SimModulationTest : public SimReadoutTest, public ::testing::WithParamInterface<AmCase> {};
+
+} // namespace
+
+// Crossings near the envelope's crest come in runs of about fc / fm x (some fraction) per
+// modulation period; whether a run is odd or even decides which group of four its trough
+// would fall in. Every trough must count, or the modulation frequency shows a fraction.
+TEST_P(SimModulationTest, UpdateFindsCarrierModulationFrequencyAndDepthOnBothInputs)
+{
+    const AmCase& c = GetParam();
+    Connect("usb:rt21," + c.a.Keys('a') + "," + c.b.Keys('b') + ";accel=1000");
+    RecordingHost host;
+    host.DispatchUiCalls(true);
+    RunCapture(host, CaptureSignalReadout);   // opens the dialog
+    host.ResetFinished();
+    RunCapture(host, CaptureSignalReadout);   // "Update"
+    ReadoutPanel& panel =
+        static_cast<SignalReadoutProcedure*>(CurrentCounter->Procedure(CounterModel::SlotSignalReadout))->Panel();
+    for (int input = 0; input < 2; ++input) {
+        const AmSignal& s = input == 0 ? c.a : c.b;
+        const auto& column = SignalReadoutProcedure::kColumns[input];
+        SCOPED_TRACE(input == 0 ? "input A" : "input B");
+        EXPECT_NEAR(ShownValue(panel.Text(column.carrier), "Hz"), s.fc, s.fc * 1e-6) << panel.Text(column.carrier);
+        EXPECT_NEAR(ShownValue(panel.Text(column.modulationFrequency), "Hz"), s.fm, s.fm * 0.01)
+            << panel.Text(column.modulationFrequency);
+        EXPECT_NEAR(std::atoi(panel.Text(column.modulationDepth).c_str()), 100 * s.depth, 5)
+            << panel.Text(column.modulationDepth);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SimModulationTest,
+                         ::testing::Values(AmCase{{1e6, 1e3, 0.5}, {5e6, 1e3, 0.5}},
+                                           AmCase{{1e6, 300, 0.5}, {1e5, 100, 0.5}},
+                                           AmCase{{2e6, 700, 0.8}, {1e6, 2e3, 0.3}}));

@@ -1,5 +1,6 @@
-// Drawing one graph pane: the decimated trace against every sample through one
-// QPainter::drawPolyline, full redraws of 1 and 10 million samples, and live appends.
+// Drawing graph panes: the decimated trace against every sample through one
+// QPainter::drawPolyline, full redraws of 1 and 10 million samples, four panes of a
+// window, and live appends.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -69,6 +70,27 @@ void BM_FullRedraw(benchmark::State& state)
     for (auto _ : state) {
         QPainter painter(&image);
         view.Render(painter, rect);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// A 1920x1080 window of four 960x540 panes, each holding 10 million samples, drawn
+// afresh: the goal is one 60 Hz frame (16.7 ms).
+void BM_FourPanesRedraw(benchmark::State& state)
+{
+    const ViewData& s = Series(10'000'000);
+    CSingleGraphView views[4];
+    for (CSingleGraphView& view : views) {
+        view.SetAxisNames("Time", "Frequency");
+        view.AddViewData(const_cast<ViewData*>(&s));
+        view.resize(960, 540);
+    }
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (int i = 0; i < 4; ++i)
+            views[i].Render(painter, QRect((i % 2) * 960, (i / 2) * 540, 960, 540));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -148,6 +170,7 @@ void Panes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_FullRedraw)->Apply(Panes)->ArgNames({"n", "w", "h"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourPanesRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveRedraw)->Apply(Panes)->ArgNames({"n", "w", "h"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Append100AndRepaint)
     ->Args({1, 1920, 1080})

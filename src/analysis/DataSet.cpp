@@ -401,8 +401,14 @@ void DataSet::Reanalyse(Analysis& analysis, WindowHandle viewWindow)
 void DataSet::AnalyseInBackground(ViewData& series, WindowHandle viewWindow, unsigned doneMessage,
                                   LPARAM tag)
 {
-    worker_.Post([&series, viewWindow, doneMessage, tag] {
-        const bool ok = series.Analyze();
+    RunInBackground([&series] { return series.Analyze(); }, viewWindow, doneMessage, tag);
+}
+
+void DataSet::RunInBackground(std::function<bool()> job, WindowHandle viewWindow, unsigned doneMessage,
+                              LPARAM tag)
+{
+    worker_.Post([job = std::move(job), viewWindow, doneMessage, tag] {
+        const bool ok = job();
         platform::PostMessageTo(viewWindow, doneMessage, ok ? 1 : 0, tag);
     });
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <atomic>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,9 @@ public:
     // view with wParam 1 on success (0 on failure) and lParam = tag.
     void AnalyseInBackground(ViewData& series, WindowHandle viewWindow,
                              unsigned doneMessage = UM_GRAPH_UPDATE, LPARAM tag = 0);
+    // Runs job on the background worker, then posts doneMessage to the view as above.
+    void RunInBackground(std::function<bool()> job, WindowHandle viewWindow,
+                         unsigned doneMessage = UM_GRAPH_UPDATE, LPARAM tag = 0);
     // The frame's handling of UM_ANALYSIS_INTERVAL: wParam 1 comes from the histogram
     // (value limits), 0 from the source-data view (interval); lParam 0 resets. Sets
     // Analysis::AnalyzeDataBetweenCursors for the source-data view's requests, then

@@ -45,13 +45,17 @@ void HistogramAnalysis::SetIntervalParams(std::size_t n)
 
 bool HistogramAnalysis::Compute(double low, double high)
 {
+    // Counted under the parent's read lock only: the old bars stay drawable meanwhile.
+    HistogramBins bins;
+    if (!Count(low, high, true, bins))
+        return false;
     LockData();
-    const bool ok = ComputeLocked(low, high, true);
+    Store(bins, low, high);
     UnlockData();
-    return ok;
+    return true;
 }
 
-bool HistogramAnalysis::ComputeLocked(double low, double high, bool tellUser)
+bool HistogramAnalysis::Count(double low, double high, bool tellUser, HistogramBins& bins) const
 {
     SourceData* parent = GetParent();
     if (!parent)
@@ -65,13 +69,17 @@ bool HistogramAnalysis::ComputeLocked(double low, double high, bool tellUser)
                                      platform::BoxButtons::Ok, platform::BoxIcon::Exclamation);
         return false;
     }
-    const HistogramBins bins = CountIntoBins(*parent, from, to, low, high, nBins.load());
+    bins = CountIntoBins(*parent, from, to, low, high, nBins.load());
     parent->StopRead();
+    return true;
+}
+
+void HistogramAnalysis::Store(const HistogramBins& bins, double low, double high)
+{
     Reset();
     counted_ = bins.counted;
     AppendHistogramBars(*this, bins, low, high, BinUnitIsPercentPerBin.load());
     AdjustSizeTo();
-    return true;
 }
 
 bool HistogramAnalysis::Calculate()
@@ -103,7 +111,9 @@ void HistogramAnalysis::FullHistogram()
         StatisticParameters stats;
         stats.Reset();
         stats.CalculateMinMax(parent, -kLargest, kLargest);
-        ComputeLocked(stats.Min, stats.Max, false);
+        HistogramBins bins;
+        if (Count(stats.Min, stats.Max, false, bins))
+            Store(bins, stats.Min, stats.Max);
     }
     parent->StopRead();
     UnlockData();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/HistogramBins.h"
 #include "platform/Event.h"
 #include "plotcore/Analysis.h"
 
@@ -52,7 +53,11 @@ public:
     platform::Event& DoneEvent() { return done_; }
 
 private:
-    bool ComputeLocked(double low, double high, bool tellUser);
+    // The parent's interval counted into bins over [low, high] (takes the parent's read
+    // lock); false, and the user told when tellUser, with fewer than two samples.
+    bool Count(double low, double high, bool tellUser, HistogramBins& bins) const;
+    // Replaces the bars (rewrite lock held by the caller).
+    void Store(const HistogramBins& bins, double low, double high);
 
     std::atomic<std::size_t> counted_{0};
     platform::Event done_{true};

@@ -165,6 +165,37 @@ TEST_F(AnalysisViewsFixture, HistogramPopupAndValueLimits)
     EXPECT_EQ(set.ViewSeries()->GetStatistics().Max, 3.0);
 }
 
+TEST_F(AnalysisViewsFixture, HistogramZoomsCountAgainOnTheWorker)
+{
+    LoadPlain(set, 100, 1e-3, Clusters);
+    WaitDrawn(histogram, set.Histogram(), 110);
+    HistogramAnalysis& h = set.Histogram();
+    h.SetLCursor(0);
+    h.SetRCursor(55);   // bin 27's right edge, 1 + 28 x 2/55: the values 1.0 and 2.0
+    const double high = h.xGet(55);
+
+    // With the source held for rewriting the count waits on the worker, and the UI
+    // still draws the old bars.
+    set.Source()->LockData();
+    ASSERT_TRUE(histogram.ExecuteCommand(ID_GRAPH_ZOOM_CURSORS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return set.BackgroundBusy(); }, 5000));
+    const int frames = histogram.FramesDrawn();
+    histogram.repaint();
+    EXPECT_GT(histogram.FramesDrawn(), frames);
+    EXPECT_EQ(h.Counted(), 100u);
+    set.Source()->UnlockData();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !set.BackgroundBusy() && h.Counted() == 60; }, 10000)) << h.Counted();
+    ASSERT_EQ(h.GetnSamples(), 110u);
+    EXPECT_DOUBLE_EQ(h.xGet(0), 1.0);
+    EXPECT_NEAR(h.xGet(109), high, 1e-12);
+
+    ASSERT_TRUE(histogram.ExecuteCommand(ID_GRAPH_ZOOM_FULL));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !set.BackgroundBusy() && h.Counted() == 100; }, 10000)) << h.Counted();
+    EXPECT_NEAR(h.xGet(109), 3.0, 1e-12);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(AnalysisViewsFixture, SpectrumPeakIsDrawnAtTheSignalFrequency)
 {
     // 1025 samples 1 ms apart: N = 1024 on a 1 ms grid, bins of 1 / 1.024 s; 62.5 Hz is bin 64.

@@ -10,8 +10,17 @@
 #include "analysis/HistogramAnalysis.h"
 #include "analysis/ui/AnalysisCommands.h"
 #include "analysis/ui/LimitLine.h"
+#include "plotcore/ui/CSingleGraphView.h"
 
 HistogramGraph::~HistogramGraph() = default;
+
+bool HistogramGraph::RunZoom(const std::function<bool()>& zoom)
+{
+    if (!Owner())
+        return DependentGraph::RunZoom(zoom);
+    set_.RunInBackground(zoom, Owner()->Handle());
+    return true;
+}
 
 bool HistogramGraph::CreateCustomPopupMenu(QMenu& menu, int menuId)
 {

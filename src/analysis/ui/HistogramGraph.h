@@ -17,6 +17,10 @@ public:
     // The low limit in the left-cursor colour, the high one in the right-cursor colour.
     void DrawCustomOverlay(QPainter& painter, const DrawContext& ctx) override;
 
+protected:
+    // A histogram zoom counts the samples again: on the analyses' worker, then redrawn.
+    bool RunZoom(const std::function<bool()>& zoom) override;
+
 private:
     DataSet& set_;
 };

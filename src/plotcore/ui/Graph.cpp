@@ -486,28 +486,32 @@ bool Graph::Zoom(int command)
     const double a = ctx_.x.GetMin(), b = ctx_.x.GetMax();
     const double xc = current_ ? view_->xRCursorGet() : view_->xLCursorGet();
     const double centre = std::isfinite(xc) && xc >= a && xc <= b ? xc : (a + b) / 2;
-    bool done = false;
+    ViewData* const view = view_;
+    GraphAxis* const axis = axis_;
     switch (command) {
     case ID_GRAPH_ZOOM_IN:
-        done = view_->ZoomInByPoint(centre - (b - a) / 4, centre + (b - a) / 4, axis_);
-        break;
+        return RunZoom([=] { return view->ZoomInByPoint(centre - (b - a) / 4, centre + (b - a) / 4, axis); });
     case ID_GRAPH_ZOOM_OUT: {
         if (!axis_->IsZoomed())
             return false;
         const SeriesRange full = data_->GetRange();
         const double lo = (a + b) / 2 - (b - a), hi = (a + b) / 2 + (b - a);
-        done = lo <= full.x0 && hi >= full.x1 ? view_->ZoomOutFull(axis_) : view_->ZoomInByPoint(lo, hi, axis_);
-        break;
+        if (lo <= full.x0 && hi >= full.x1)
+            return RunZoom([=] { return view->ZoomOutFull(axis); });
+        return RunZoom([=] { return view->ZoomInByPoint(lo, hi, axis); });
     }
     case ID_GRAPH_ZOOM_CURSORS:
-        done = view_->ZoomInByCursor(axis_);
-        break;
+        return RunZoom([=] { return view->ZoomInByCursor(axis); });
     case ID_GRAPH_ZOOM_FULL:
-        done = view_->ZoomOutFull(axis_);
-        break;
+        return RunZoom([=] { return view->ZoomOutFull(axis); });
     default:
         return false;
     }
+}
+
+bool Graph::RunZoom(const std::function<bool()>& zoom)
+{
+    const bool done = zoom();
     if (done)
         UpdateGraph(true);
     return done;

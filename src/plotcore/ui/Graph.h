@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Messages.h"
@@ -125,6 +126,13 @@ public:
     bool XAutoRange() const;
 
     void SetOwner(CSingleGraphView* view) { owner_ = view; }
+
+protected:
+    // Carries out a zoom that changes the series or the axis (true when done). The
+    // default runs it at once and redraws; a graph whose series recomputes on a zoom may
+    // run it elsewhere and redraw when it is done (then true: the zoom is under way).
+    virtual bool RunZoom(const std::function<bool()>& zoom);
+    CSingleGraphView* Owner() const { return owner_; }
 
 private:
     void ComputeAxes(std::size_t n);

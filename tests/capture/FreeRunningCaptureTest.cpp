@@ -1,16 +1,6 @@
-#include "capture/FakeInstrument.h"
-#include "capture/RecordingHost.h"
+#include "ProcedureFixture.h"
 
-#include "capture/CaptureIo.h"
 #include "capture/FreeRunningProcedure.h"
-#include "counter/CounterConnection.h"
-#include "counter/CounterModel.h"
-#include "platform/MessageBox.h"
-#include "platform/Profile.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,104 +8,42 @@
 
 namespace {
 
-std::string BigEndian(const void* value, std::size_t n)
-{
-    std::string out(n, '\0');
-    CopyBigEndian(static_cast<const unsigned char*>(value), n, out.data());
-    return out;
-}
-
-// A definite-length block of packed records (value, stamp in ps).
-std::string PackedBlock(const std::vector<std::pair<double, std::int64_t>>& records)
-{
-    std::string payload;
-    for (auto [value, stamp] : records)
-        payload += BigEndian(&value, 8) + BigEndian(&stamp, 8);
-    const std::string count = std::to_string(payload.size());
-    return "#" + std::to_string(count.size()) + count + payload;
-}
-
 constexpr double kCarrier = 10e6;
-constexpr const char* kCleanUp = "*PSC 0;*CLS;*ESE 1;:ABORT";
 
 // An RT-21 or RT-20 on a scripted instrument with a profile of its own.
-class FreeRunningTest : public ::testing::Test {
+class FreeRunningTest : public ProcedureFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        platform::Profile::SetFileForTesting(dir.filePath("profile.ini").toStdString());
-        io.SetServiceRequest(true);
-        io.SetResponder([this](const std::string& c) { return Reply(c); });
-    }
-    void TearDown() override
-    {
-        model.reset();
-        platform::Profile::SetFileForTesting("");
-    }
-    void MakeModel(int family)
-    {
-        CounterIdentity identity;
-        identity.family = family;
-        identity.brand = "Veltrane Instruments AB";
-        identity.model = family == 4 ? "RT-21" : "RT-20";
-        identity.typeTag = family == 4 ? "RT21" : "RT20";
-        model = CreateCounterModel(identity);
-        ASSERT_NE(model, nullptr);
-    }
-
     // The counter: a live input, streaming 64 samples per fetch 1 us apart.
-    virtual std::string Reply(const std::string& c)
+    std::string Reply(const std::string& c) override
     {
-        if (c == "FETC?")
-            return "1.2";   // peak-to-peak volts of the signal check
         if (c == ":ACQ:APER?")
             return "1e-4";
-        if (c == "*ESR?")
-            return "+0";
         if (c == ":FETC:ARR? MAX") {
             std::vector<std::pair<double, std::int64_t>> records;
             for (int i = 0; i < 64; ++i, ++stamp)
                 records.push_back({kCarrier + (stamp % 7), stampBase + stamp * 1000000});
-            return PackedBlock(records);
+            return StampRecords(records);
         }
         if (c.rfind(":FETC:ARR? ", 0) == 0) {
             const int n = std::atoi(c.c_str() + 11) - shortBy;
             std::vector<std::pair<double, std::int64_t>> records;
             for (int i = 0; i < n; ++i, ++stamp)
                 records.push_back({kCarrier, stamp * 1000000});
-            return PackedBlock(records);
+            return StampRecords(records);
         }
-        if (c == ":CALC:DATA?") {
-            const double mean = kCarrier + 0.5;
-            return "#18" + BigEndian(&mean, 8);
-        }
-        return "";
+        if (c == ":CALC:DATA?")
+            return Hash18(kCarrier + 0.5);
+        return ProcedureFixture::Reply(c);
     }
 
-    bool Has(const std::vector<std::string>& texts, const std::string& text)
-    {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
     int CountMessages(unsigned msg)
     {
         const auto messages = host.Messages();
         return static_cast<int>(std::count_if(messages.begin(), messages.end(),
                                               [&](const auto& m) { return m.msg == msg; }));
     }
-    void RunToEnd()
-    {
-        ASSERT_TRUE(model->StartCapture(1));
-        ASSERT_TRUE(host.WaitFinished());
-        model->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
-    }
+    void RunToEnd() { ProcedureFixture::RunToEnd(1); }
 
-    QTemporaryDir dir;
-    FakeInstrument io;
-    CurrentInterfaceScope scope{&io};
-    RecordingHost host;
-    platform::ScriptedMessageBoxes boxes;
-    std::unique_ptr<CounterModel> model;
     std::int64_t stamp = 0;
     std::int64_t stampBase = 0;
     int shortBy = 0;
@@ -146,11 +74,11 @@ TEST_F(FreeRunningTest, Rt21StreamsTheDefaultBlockOf128Samples)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].msg, UM_CAPTURE_RUNNING);
     EXPECT_EQ(messages[1].msg, UM_CAPTURE_FINISHED);
-    EXPECT_EQ(io.Commands().back(), kCleanUp);
+    EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
     EXPECT_TRUE(io.Sent(":ARM:COUN 1;:TRIG:COUN 128;:INIT;"));
     EXPECT_TRUE(io.Sent("*SRE 16"));
     EXPECT_TRUE(io.Sent(":FORM PACK;:FORMAT:TINF ON"));
-    EXPECT_TRUE(Has(host.Texts(), "Capturing finished"));
+    EXPECT_TRUE(HasText("Capturing finished"));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(model->CaptureType(), 1);
 }
@@ -186,8 +114,8 @@ TEST_F(FreeRunningTest, AbortWhileWaitingForDataEndsPromptlyAndCleansUp)
     model->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
     EXPECT_LE(io.SrqPolls() - pollsBefore, 2);
     EXPECT_TRUE(host.Samples().empty());
-    EXPECT_TRUE(Has(host.Texts(), "Capturing was aborted"));
-    EXPECT_EQ(io.Commands().back(), kCleanUp);
+    EXPECT_TRUE(HasText("Capturing was aborted"));
+    EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
     EXPECT_EQ(CountMessages(UM_CAPTURE_FINISHED), 1);
 }
 
@@ -216,8 +144,8 @@ TEST_F(FreeRunningTest, AChunkWithTooFewSamplesStopsWithFetchingError)
     EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
     EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
                              "(127 samples have been fetched, 128 samples was expected)");
-    EXPECT_TRUE(Has(host.Texts(), "Capturing was aborted"));
-    EXPECT_EQ(io.Commands().back(), kCleanUp);
+    EXPECT_TRUE(HasText("Capturing was aborted"));
+    EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
 }
 
 TEST_F(FreeRunningTest, StatisticsGiveOneValuePerBlockAtTheBlockStart)
@@ -287,7 +215,7 @@ TEST_F(FreeRunningTest, PreparationChecksSettingsAndSignals)
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(pages, c.pages);
         EXPECT_EQ(host.Samples().size() > before, c.measured);
-        EXPECT_EQ(io.Commands().back(), kCleanUp);
+        EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
         if (!c.measured) {
             EXPECT_EQ(host.Texts().back(), "New capturing was not started");
         }
@@ -312,5 +240,5 @@ TEST_F(FreeRunningTest, ContinuousModeRepeatsPassesUntilAborted)
     EXPECT_EQ(CountMessages(UM_CAPTURE_FINISHED), 1);
     const auto commands = io.Commands();
     EXPECT_GE(std::count(commands.begin(), commands.end(), "*RST; *PSC 0; *CLS; *ESE 1"), 2);
-    EXPECT_EQ(commands.back(), kCleanUp);
+    EXPECT_EQ(commands.back(), kCleanUpCommand);
 }

@@ -167,6 +167,12 @@ bool Graph::BaseStillValid(const QRect& rect, const Look& look)
     ReadGuard guard(data_);
     const std::size_t n = data_->GetnSamples();
     ComputeAxes(n);
+    return KeyNow(rect, look, data_->DrawBegin(n), ViewData::GetDrawStyle()) == key_
+        && data_->DrawEnd(n) >= drawnEnd_;
+}
+
+Graph::BaseKey Graph::KeyNow(const QRect& rect, const Look& look, std::size_t begin, int drawStyle) const
+{
     BaseKey k;
     k.rect = rect;
     k.x0 = ctx_.x.GetMin();
@@ -175,11 +181,11 @@ bool Graph::BaseStillValid(const QRect& rect, const Look& look)
     k.y1 = ctx_.y.GetMax();
     k.axisChanges = axis_->GetChangeCount();
     k.generation = data_->GetGeneration();
-    k.begin = data_->DrawBegin(n);
+    k.begin = begin;
     k.colors = colors_;
-    k.drawStyle = ViewData::GetDrawStyle();
+    k.drawStyle = drawStyle;
     k.active = look.active;
-    return k == key_ && data_->DrawEnd(n) >= drawnEnd_;
+    return k;
 }
 
 void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
@@ -246,20 +252,7 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     DrawTrace(painter, data_ && ctx_.begin < ctx_.end);
     painter.restore();
 
-    key_ = BaseKey();
-    if (axisUsed && data_) {
-        key_.rect = rect;
-        key_.x0 = ctx_.x.GetMin();
-        key_.x1 = ctx_.x.GetMax();
-        key_.y0 = ctx_.y.GetMin();
-        key_.y1 = ctx_.y.GetMax();
-        key_.axisChanges = axis_->GetChangeCount();
-        key_.generation = data_->GetGeneration();
-        key_.begin = ctx_.begin;
-        key_.colors = colors_;
-        key_.drawStyle = ctx_.drawStyle;
-        key_.active = look.active;
-    }
+    key_ = axisUsed && data_ ? KeyNow(rect, look, ctx_.begin, ctx_.drawStyle) : BaseKey();
     key_.rect = rect;
     drawnEnd_ = ctx_.end;
     axis_ = axisUsed;

@@ -137,6 +137,8 @@ protected:
 private:
     void ComputeAxes(std::size_t n);
     void FillContext(const QRect& plot, const Look& look, std::size_t n);
+    // The key of what the base would show now (axes as last computed).
+    BaseKey KeyNow(const QRect& rect, const Look& look, std::size_t begin, int drawStyle) const;
     // The series over the plot area (when `series`), then the plot frame.
     void DrawTrace(QPainter& painter, bool series);
     void DrawCursor(QPainter& painter, double x, double y, std::uint32_t color) const;

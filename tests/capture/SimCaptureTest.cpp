@@ -1,13 +1,13 @@
 // Connection, programming and a free-running capture against the virtual RT-21 through
 // the real VISA loader, UsbInterface and InterfaceManager.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
 namespace {
 
-class SimCaptureTest : public SimCounterFixture {};
+class SimCaptureTest : public SimCaptureFixture {};
 
 const std::vector<std::string> kDefaultRt21Settings = {
     "*RST; *PSC 0; *CLS; *ESE 1", ":DISP:ENAB OFF", ":FUNC 'FREQ 1'", ":ACQ:APER 1.000000e-04", ":ACQ:APER?",
@@ -44,7 +44,7 @@ TEST_F(SimCaptureTest, ConnectProgramsCaptureAndDisconnect)
 
     // A free-running capture of the default block.
     RecordingHost host;
-    clearLog(0);
+    ClearLog();
     ASSERT_TRUE(CurrentCounter->StartCapture(CaptureFreeRunning));
     ASSERT_TRUE(host.WaitFinished(60000));
     CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();

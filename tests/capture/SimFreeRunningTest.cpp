@@ -2,7 +2,7 @@
 // measurements of a frequency-modulated carrier, decoded against the signal model, with
 // the block commands each family receives.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
@@ -31,7 +31,7 @@ const Family kFamilies[] = {
     {"Rt15", "usb:rt15,a.freq=1e7,a.fmdev=1e3,a.fmrate=50,a.jitter=0;accel=1000", false, ""},
 };
 
-class SimFreeRunningTest : public SimCounterFixture, public ::testing::WithParamInterface<Family> {};
+class SimFreeRunningTest : public SimCaptureFixture, public ::testing::WithParamInterface<Family> {};
 
 // Least-squares fit of y - carrier = a sin(w t) + b cos(w t) at the gate centres t; returns
 // the amplitude and sets worst to the largest residual.

@@ -1,7 +1,7 @@
 // Raw timestamp capture on the virtual RT-21 (streaming) and RT-20 (batch): the events of
 // a clean 1 MHz square come back as groups of rising and falling edges, half a period apart.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
@@ -16,7 +16,7 @@ struct Family {
     const char* acquisition;   // the command that starts the counter
 };
 
-class SimRawTimestampTest : public SimCounterFixture, public ::testing::WithParamInterface<Family> {
+class SimRawTimestampTest : public SimCaptureFixture, public ::testing::WithParamInterface<Family> {
 protected:
     void Prepare()
     {

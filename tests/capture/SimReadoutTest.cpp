@@ -1,7 +1,7 @@
 // Measurement readout and signal readout on the virtual RT-21, with a dialog service that
 // opens the panel as a shown dialog would.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 #include "capture/ReadoutDialogs.h"
@@ -50,7 +50,7 @@ double ShownValue(const std::string& text, const std::string& unit)
     return prefix.size() == 1 && at != std::string::npos ? number * std::pow(1000.0, double(at) - 4) : std::nan("");
 }
 
-class SimReadoutTest : public SimCounterFixture {
+class SimReadoutTest : public SimCaptureFixture {
 protected:
     OpeningDialogs dialogs;
 };

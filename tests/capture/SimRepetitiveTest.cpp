@@ -1,7 +1,7 @@
 // Repetitive sampling on the virtual RT-21: one frequency measurement per arm delay step
 // after an edge of input B, against the FM of input A that B's edges are locked to.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
@@ -14,7 +14,7 @@ constexpr double kCarrier = 1e7;
 constexpr double kRate = 1e5;       // FM rate of A = frequency of B
 constexpr double kDeviation = 1e5;
 
-class SimRepetitiveTest : public SimCounterFixture {
+class SimRepetitiveTest : public SimCaptureFixture {
 protected:
     void ArmOnInputB()
     {

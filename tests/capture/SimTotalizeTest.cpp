@@ -1,7 +1,7 @@
 // Totalize on the virtual RT-21: every arming period reports the counts of inputs A
 // (1 MHz) and B (100 kHz) over the gate that the start and stop arming settings make.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
@@ -23,7 +23,7 @@ const Gate kGates[] = {
     {"PeriodOfB", counter_channel::B, counter_channel::B, ":ARM:STOP:SOUR EXT2", 10, 1},
 };
 
-class SimTotalizeTest : public SimCounterFixture, public ::testing::WithParamInterface<Gate> {
+class SimTotalizeTest : public SimCaptureFixture, public ::testing::WithParamInterface<Gate> {
 protected:
     void Prepare()
     {

@@ -1,7 +1,7 @@
 // Waveform capture on the virtual RT-21, RT-10 and RT-11: level sweep, hold-off steps and
 // the decoded crossings against the sine of the signal model.
 
-#include "SimCounterFixture.h"
+#include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
@@ -44,7 +44,7 @@ const Family kFamilies[] = {
      250, -7 * 0.00125},
 };
 
-class SimWaveformTest : public SimCounterFixture, public ::testing::WithParamInterface<Family> {};
+class SimWaveformTest : public SimCaptureFixture, public ::testing::WithParamInterface<Family> {};
 
 } // namespace
 
@@ -84,7 +84,7 @@ TEST_P(SimWaveformTest, SweepFindsTheCrossingsOfTheSine)
 INSTANTIATE_TEST_SUITE_P(Families, SimWaveformTest, ::testing::ValuesIn(kFamilies),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SimWaveformAbortTest : public SimCounterFixture {};
+class SimWaveformAbortTest : public SimCaptureFixture {};
 
 TEST_F(SimWaveformAbortTest, AbortStopsTheSweep)
 {

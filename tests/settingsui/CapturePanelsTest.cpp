@@ -1,6 +1,6 @@
 // The capture settings panels and dialog: stores, derived values and enable rules.
 
-#include "SimCounterFixture.h"
+#include "SimSettingsFixture.h"
 #include "UiDriving.h"
 
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class CapturePanels : public SimCounterFixture {
+class CapturePanels : public SimSettingsFixture {
 protected:
     SettingsAccessor accessor_;
 };
@@ -63,9 +63,9 @@ TEST_F(CapturePanels, RepetitiveRecomputesTheDerivedParameterAndWarnsOnNoSamples
     EXPECT_EQ(Find<veltctrl::CValue>(page, RepetitivePanel::IdSamples)->GetValue(), 4);
 
     Type(Find<veltctrl::CValueUnits>(page, RepetitivePanel::IdStopTime), 0.0);
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes()[0].caption, "Moduscan: \"Number of Samples\" input error");
-    EXPECT_EQ(boxes_.Boxes()[0].text, "Inadmissible input value: 0\nThe value will correct to: 4");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Moduscan: \"Number of Samples\" input error");
+    EXPECT_EQ(boxes.Boxes()[0].text, "Inadmissible input value: 0\nThe value will correct to: 4");
 
     // A time step of 0 becomes 1 s.
     Choose(Find<veltctrl::CComboEx>(page, RepetitivePanel::IdCalculated), 4);

@@ -2,7 +2,7 @@
 // what each edit sends, the checks that refuse inconsistent values, and OK / Cancel /
 // Default Settings.
 
-#include "SimCounterFixture.h"
+#include "SimSettingsFixture.h"
 #include "UiDriving.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@ using platform::BoxIcon;
 
 namespace {
 
-class CounterDialog : public SimCounterFixture {
+class CounterDialog : public SimSettingsFixture {
 protected:
     std::unique_ptr<CounterSettingsDialog> Open()
     {
@@ -97,15 +97,15 @@ TEST_F(CounterDialog, SmartFrequencyOnWith10usLeavesAutoSelectedStoredAndSent)
     CCounterMiscPage page(accessor_);
     auto* smart = Find<veltctrl::CComboEx>(&page, CCounterMiscPage::IdSmartFrequency);
     Choose(smart, 1);
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_NE(boxes_.Boxes()[0].text.find("smaller than 16 us"), std::string::npos);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("smaller than 16 us"), std::string::npos);
     EXPECT_EQ(smart->GetValue(), 0);
     EXPECT_EQ(Model().Settings().misc.smartFrequency, 0);
     EXPECT_TRUE(Received(":FREQ:REGR AUTO"));
 
     ClearLog();
     Choose(smart, 2);
-    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(Model().Settings().misc.smartFrequency, 2);
     EXPECT_TRUE(Received(":FREQ:REGR OFF"));
 }
@@ -119,12 +119,12 @@ TEST_F(CounterDialog, MeasurementTimeIsSentReadBackAndChecksSmartFrequency)
     Type(time, 0.01);
     EXPECT_TRUE(Received(":ACQ:APER 1.000000e-02"));
     EXPECT_DOUBLE_EQ(Model().Settings().measurementTime, 0.01);
-    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 
     Type(time, 5.0);
     EXPECT_DOUBLE_EQ(Model().Settings().measurementTime, 5.0);
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_NE(boxes_.Boxes()[0].text.find("larger than 2.5 s"), std::string::npos);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("larger than 2.5 s"), std::string::npos);
     EXPECT_EQ(Model().Settings().misc.smartFrequency, 0);
     EXPECT_TRUE(Received(":FREQ:REGR AUTO"));
 }
@@ -216,9 +216,9 @@ TEST_F(CounterDialog, PulsePeriodBelowWidthIsRefusedAndTheStoredValuesReappear)
     ClearLog();
     width->SetValue(1e-7);
     Type(period, 5e-8);
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes()[0].text, "Pulse period must be greater than or equal to pulse width");
-    EXPECT_EQ(boxes_.Boxes()[0].icon, BoxIcon::Exclamation);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Pulse period must be greater than or equal to pulse width");
+    EXPECT_EQ(boxes.Boxes()[0].icon, BoxIcon::Exclamation);
     EXPECT_DOUBLE_EQ(period->GetValue(), before.pulsePeriod);
     EXPECT_DOUBLE_EQ(width->GetValue(), before.pulseWidth);
     EXPECT_DOUBLE_EQ(Model().Settings().misc.pulsePeriod, before.pulsePeriod);

@@ -1,7 +1,7 @@
 // The toolbars of the main frame on the virtual counter: first-run layout, the saved
 // layout, the capture-type selector with its function switch, and the measuring bars.
 
-#include "SimCounterFixture.h"
+#include "SimSettingsFixture.h"
 #include "UiDriving.h"
 
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 
 namespace {
 
-class ToolBars : public SimCounterFixture {
+class ToolBars : public SimSettingsFixture {
 protected:
     std::unique_ptr<ToolBarSet> Make(QMainWindow& frame)
     {

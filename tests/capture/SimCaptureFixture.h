@@ -1,0 +1,45 @@
+#pragma once
+// The virtual-counter fixture with captures: run one to its end, or abort one.
+
+#include "support/SimCounterFixture.h"
+
+#include "capture/CaptureProcedure.h"
+#include "capture/RecordingHost.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class SimCaptureFixture : public SimCounterFixture {
+protected:
+    // Runs one capture of type on a fresh host and waits for its end.
+    void RunCapture(RecordingHost& host, int type, int timeoutMs = 60000)
+    {
+        ASSERT_TRUE(CurrentCounter->StartCapture(type));
+        ASSERT_TRUE(host.WaitFinished(timeoutMs)) << "capture did not finish";
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
+    }
+
+    // Starts a capture, aborts it once the counter has received marker (or at once when
+    // marker is empty) and checks that it ends promptly with the clean-up command.
+    void ExpectPromptAbort(int type, const std::string& marker)
+    {
+        RecordingHost host;
+        ClearLog();
+        ASSERT_TRUE(CurrentCounter->StartCapture(type));
+        for (int i = 0; i < 2000 && !marker.empty(); ++i) {
+            std::vector<std::string> log = Log();
+            if (std::find(log.begin(), log.end(), marker) != log.end())
+                break;
+            platform::SleepMs(5);
+        }
+        CurrentCounter->StopCapture();
+        ASSERT_TRUE(host.WaitFinished(5000)) << "abort did not end the capture";
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
+        ASSERT_FALSE(host.Texts().empty());
+        EXPECT_EQ(host.Texts().back(), "Capturing was aborted");
+        ASSERT_FALSE(Log().empty());
+        EXPECT_EQ(Log().back(), "*PSC 0;*CLS;*ESE 1;:ABORT");
+    }
+};

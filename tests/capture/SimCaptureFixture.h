@@ -28,13 +28,15 @@ protected:
         RecordingHost host;
         ClearLog();
         ASSERT_TRUE(CurrentCounter->StartCapture(type));
-        for (int i = 0; i < 2000 && !marker.empty(); ++i) {
-            std::vector<std::string> log = Log();
-            if (std::find(log.begin(), log.end(), marker) != log.end())
-                break;
-            platform::SleepMs(5);
+        bool reached = marker.empty();
+        for (int i = 0; i < 2000 && !reached; ++i) {
+            const std::vector<std::string> log = Log();
+            reached = std::find(log.begin(), log.end(), marker) != log.end();
+            if (!reached)
+                platform::SleepMs(5);
         }
         CurrentCounter->StopCapture();
+        EXPECT_TRUE(reached) << "the counter never received " << marker;
         ASSERT_TRUE(host.WaitFinished(5000)) << "abort did not end the capture";
         CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
         ASSERT_FALSE(host.Texts().empty());

@@ -1,6 +1,7 @@
 // Measurement readout and signal readout with a scripted dialog service, and the
 // amplitude-modulation analysis of a simulated AM signal.
 
+#include "capture/OpeningDialogs.h"
 #include "capture/ProcedureFixture.h"
 
 #include "capture/CaptureType.h"
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Opens the panel as a shown dialog would, and returns (the dialog stays "open").
-class OpeningDialogs : public ReadoutDialogs {
-public:
-    OpeningDialogs() : previous_(InstallReadoutDialogs(this)) {}
-    ~OpeningDialogs() override { InstallReadoutDialogs(previous_); }
-    void ShowMeasurementReadout(ReadoutProcedure& procedure) override { procedure.Panel().Open(); }
-    void ShowSignalReadout(SignalReadoutProcedure& procedure) override { procedure.Panel().Open(); }
-
-private:
-    ReadoutDialogs* previous_;
-};
 
 // Input A: carrier fc, amplitude A (1 + m sin(2 pi fm t)). A burst holds the crossings of
 // the level set last as the counter stamps them, without dead time and in groups of four:

@@ -1,6 +1,7 @@
 // Measurement readout and signal readout on the virtual RT-21, with a dialog service that
 // opens the panel as a shown dialog would.
 
+#include "OpeningDialogs.h"
 #include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
@@ -14,17 +15,6 @@
 #include <ostream>
 
 namespace {
-
-class OpeningDialogs : public ReadoutDialogs {
-public:
-    OpeningDialogs() : previous_(InstallReadoutDialogs(this)) {}
-    ~OpeningDialogs() override { InstallReadoutDialogs(previous_); }
-    void ShowMeasurementReadout(ReadoutProcedure& procedure) override { procedure.Panel().Open(); }
-    void ShowSignalReadout(SignalReadoutProcedure& procedure) override { procedure.Panel().Open(); }
-
-private:
-    ReadoutDialogs* previous_;
-};
 
 // Waits (bounded) until the control shows a text other than "" and text.
 std::string WaitForTextOtherThan(const ReadoutPanel& panel, int control, const std::string& text)

@@ -61,11 +61,28 @@ double RunningStatistics::AllanDeviation() const
 double Acquisition::ArmTime(double after) const
 {
     double t = after;
-    if (setup_.armInput && setup_.armInput->Present()) {
+    if (setup_.armInput) {
+        if (!setup_.armInput->Present())
+            return kNever;
         double mid = setup_.armInput->Settings().offset;
         t = setup_.armInput->LevelCrossingAtOrAfter(after, mid, setup_.armRising);
     }
-    return t + setup_.armDelay;
+    if (!std::isfinite(t))
+        return kNever;
+    return setup_.armDelayEvents > 0 ? AfterArmEvents(t) : t + setup_.armDelay;
+}
+
+double Acquisition::AfterArmEvents(double armed) const
+{
+    const InputSignal* in = setup_.armDelayInput;
+    if (!in || !in->Present())
+        return kNever;
+    // The events come after the arming edge, even when it is an edge of the same input.
+    std::int64_t k = in->FirstCrossingAtOrAfter(armed);
+    while (in->CrossingTime(k) <= armed)
+        k = in->NextEdge(k + 1);
+    k = in->AdvanceEdges(k, setup_.armDelayEvents - 1);
+    return Later(in->CrossingTime(k));
 }
 
 double Acquisition::StopArmTime(double after) const
@@ -128,9 +145,9 @@ void Acquisition::Start(const AcquisitionSetup& setup, double now)
     crossings_ = 0;
     lastStamp_ = 0.0;
     nextValid_ = false;
-    if (setup_.armInput && !setup_.armInput->Present())
-        return; // waits for an arming edge that never comes
     cycleStart_ = ArmTime(now);
+    if (!std::isfinite(cycleStart_))
+        return; // waits for an arming edge or delay event that never comes
     nextStart_ = cycleStart_;
     nextValid_ = ComputeNext();
 }
@@ -382,6 +399,10 @@ void Acquisition::Advance(double now)
             haveLastEnd_ = false;
             cycleStart_ = ArmTime(nextStart_);
             nextStart_ = cycleStart_;
+            if (!std::isfinite(cycleStart_)) {
+                nextValid_ = false;
+                break;
+            }
         }
         nextValid_ = ComputeNext();
     }

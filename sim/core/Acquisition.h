@@ -17,6 +17,11 @@
 // Hold-off by events holds the stop of a two-channel measurement until the n-th rising edge
 // of its input (B) after the start. A stop-arming input ends each counting measurement and
 // each totalize gate at its first edge of the stop slope after the start.
+// Arming: each arming cycle starts at the arming edge (or at once without an arming input),
+// followed by the arm delay: a time, or n events, the n-th rising edge (mid level) of the
+// delay input (B) after the arming edge; the cycle's first measurement starts after that
+// edge. An arming edge or a delay event that never comes holds the cycle: the acquisition
+// never progresses (the time-out below does not apply, as it counts from a start).
 // With a measurement time-out, a measurement that has not completed (or never would)
 // within the time-out from its start completes then with the value NaN.
 
@@ -43,12 +48,14 @@ struct AcquisitionSetup {
     double pacing = 0.0;     // s between measurement starts; 0 = back to back
     double deadTime = 0.0;   // s after each measurement; 0 = shared crossings
     double holdOff = 0.0;    // s after the start before the stop can trigger
-    double armDelay = 0.0;   // s after the arming edge
+    double armDelay = 0.0;   // s after the arming edge (when armDelayEvents is 0)
     double gate = 0.0;       // totalize: s per arming period
     long long armCount = 1;
     long long trigCount = 1;
     const InputSignal* armInput = nullptr; // nullptr: armed immediately
     bool armRising = true;
+    long long armDelayEvents = 0;               // > 0: the arm delay by events instead of armDelay
+    const InputSignal* armDelayInput = nullptr; // whose rising edges are the events; nullptr: none come
     long long holdOffEvents = 0;               // 0: hold-off by time only
     const InputSignal* holdOffInput = nullptr; // whose rising edges are the events
     const InputSignal* stopInput = nullptr;    // nullptr: the aperture (or gate) ends it
@@ -97,7 +104,8 @@ private:
     bool MeasureCounting(double start);
     bool MeasureTimeStamp(double start);
     bool MeasureBurst(double start);
-    double ArmTime(double after) const;
+    double ArmTime(double after) const; // infinity when the arming never completes
+    double AfterArmEvents(double armed) const;
     double StopArmTime(double after) const; // infinity when the stop edge never comes
 
     AcquisitionSetup setup_{};

@@ -29,6 +29,7 @@ struct CounterState {
     int armSlope = 0;
     double armDelay = 0.0;
     long long armEvents = 1;
+    bool armDelayByEvents = false; // the last of ":ARM:DEL" and ":ARM:ECO" set; ":ARM:DEL 0" clears it
     int stopSource = 0; // 0 IMM, 1 EXT1, 2 EXT2, 3 EXT4, 4 TIM
     int stopSlope = 0;
     double stopTime = 1.0;

@@ -411,13 +411,16 @@ void FamilyCounter::RegisterTriggerCommands(ScpiEngine& engine)
             bool zero = !c.args.IsKeyword(0, "MIN", "MINIMUM") && !c.args.IsKeyword(0, "MAX", "MAXIMUM") &&
                         !c.args.IsKeyword(0, "DEF", "DEFAULT") && c.args.PlainNumber(0) <= 0.0;
             s_.armDelay = zero ? 0.0 : c.args.Number(0, delay); // 0 switches the delay off
+            s_.armDelayByEvents = false;
             return Exec::Done;
         },
         [this](ScpiCall& c) {
             c.Reply(ReplyFormat::Number(s_.armDelay));
             return Exec::Done;
         });
-    set.Integer(":ARM[:STARt]:ECOunt", s_.armEvents, limits_.armEventsMin, limits_.armEventsMax, 1);
+    SettingCommands byEvents(engine);
+    byEvents.OnSet([this] { s_.armDelayByEvents = true; });
+    byEvents.Integer(":ARM[:STARt]:ECOunt", s_.armEvents, limits_.armEventsMin, limits_.armEventsMax, 1);
     if (limits_.newerCommands) {
         set.Choice(":ARM:STOP:SOURce", s_.stopSource, kStopSources);
         set.Choice(":ARM:STOP:SLOPe", s_.stopSlope, kSlopes);
@@ -556,7 +559,13 @@ void FamilyCounter::StartAcquisition(double now)
         setup.holdOffEvents = s_.holdOffEvents; // events of input B
         setup.holdOffInput = SignalOf(2);
     }
-    setup.armDelay = s_.armSource == 0 ? 0.0 : s_.armDelay;
+    // The arm delay follows an arming edge: by time, or by rising edges of input B.
+    if (s_.armSource != 0 && s_.armDelayByEvents) {
+        setup.armDelayEvents = s_.armEvents;
+        setup.armDelayInput = limits_.inputB ? SignalOf(2) : nullptr;
+    } else if (s_.armSource != 0) {
+        setup.armDelay = s_.armDelay;
+    }
     setup.gate = s_.stopSource == 4 ? s_.stopTime : 0.0;
     setup.armCount = s_.armCount;
     setup.trigCount = s_.triggerCount;

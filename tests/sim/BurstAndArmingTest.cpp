@@ -1,5 +1,5 @@
-// Bursts, burst synchronisation, hold-off by input B events and stop arming by an input
-// edge, measured by the virtual counter and fetched as ASCII {value, time stamp} pairs.
+// Bursts, burst synchronisation, hold-off by input B events, the arm delay by time and by
+// input B events, and stop arming by an input edge, measured by the virtual counter and fetched as ASCII {value, time stamp} pairs.
 
 #include "CounterFixture.h"
 
@@ -165,6 +165,93 @@ TEST(StopArming, AnInputEdgeEndsEachMeasurementAndTotalizeGate)
         m = Measure(c, ":FUNC 'FREQ 1';:ACQ:APER 1e-5;:ARM:STOP:SOUR IMM", 4);
         ASSERT_EQ(m.stamps.size(), 4u);
         EXPECT_LT(m.stamps[3] - m.stamps[0], 1e-4) << m.stamps[0] << " " << m.stamps[3];
+    }
+}
+
+// B 10 MHz a quarter cycle late (rising edges at 75 ns + k 100 ns); E 1 kHz (rising edges
+// at 0.5 ms, 1.5 ms, ...) arms.
+sim::InstrumentConfig ArmedByE(const char* family)
+{
+    sim::InstrumentConfig cfg = Quiet(family);
+    cfg.inputs[1].phase = 0.25;
+    cfg.inputs[3].present = true;
+    cfg.inputs[3].carrier = 1e3;
+    cfg.inputs[3].phase = 0.5;
+    return cfg;
+}
+
+TEST(ArmDelay, ByEventsStartsAfterTheNthEdgeOfBAndTheLastDelaySetWins)
+{
+    // Frequency of B, two arming cycles of one measurement: each starts at the first edge of
+    // B after the arming edge and the delay.
+    struct Case {
+        const char* setup;
+        double first;   // s, the first start
+        bool armedByE;  // the second cycle waits for the next edge of E, 1 ms later
+    };
+    const std::vector<Case> cases = {
+        {":ARM:DEL 0", 500.075e-6, true},
+        {":ARM:ECO 1", 500.175e-6, true},                // after the first event
+        {":ARM:ECO 5", 500.575e-6, true},                // after the fifth
+        {":ARM:DEL 1e-6", 501.075e-6, true},
+        {":ARM:ECO 5;:ARM:DEL 1e-6", 501.075e-6, true},  // the time, set last
+        {":ARM:DEL 1e-6;:ARM:ECO 5", 500.575e-6, true},  // the events, set last
+        {":ARM:ECO 5;:ARM:DEL 0", 500.075e-6, true},     // no delay
+        {":ARM:ECO 5;:ARM:SOUR IMM", 75e-9, false},      // no arming edge, no delay
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.setup);
+        CounterFixture c(ArmedByE("rt21"));
+        c.Send(std::string("*RST;:FORM ASC;:FORM:TINF ON;:FUNC 'FREQ 2';:ACQ:APER 1e-5;:ARM:SOUR EXT4;"
+                           ":ARM:SLOP POS;") +
+               k.setup + ";:ARM:COUN 2;:TRIG:COUN 1;:INIT");
+        c.AdvanceTo(1.0);
+        std::vector<double> n = Numbers(c.Query(":FETC:ARR? 2"));
+        ASSERT_EQ(n.size(), 4u);
+        EXPECT_NEAR(n[0], 10e6, 1e-3);
+        EXPECT_NEAR(n[1], k.first, 1e-12);
+        if (k.armedByE)
+            EXPECT_NEAR(n[3] - n[1], 1e-3, 1e-12);
+        else
+            EXPECT_LT(n[3] - n[1], 1e-4);
+    }
+    // Each query answers what its command set.
+    CounterFixture c(ArmedByE("rt10"));
+    c.Send(":ARM:ECO 7;:ARM:DEL 1e-6");
+    EXPECT_DOUBLE_EQ(std::stod(c.Query(":ARM:ECO?")), 7.0);
+    EXPECT_DOUBLE_EQ(std::stod(c.Query(":ARM:DEL?")), 1e-6);
+}
+
+TEST(ArmDelay, ByEventsOnASilentInputBNeverStartsEvenWithATimeOut)
+{
+    // The delay belongs to the arming: the time-out counts from a measurement's start, so
+    // it ends a measurement of the silent input (NaN) but not the wait for its events.
+    struct Case {
+        const char* family;
+        const char* setup;
+        bool completes;
+    };
+    const std::vector<Case> cases = {
+        {"rt10", ":FUNC 'FREQ 1';:ARM:ECO 5", false},
+        {"rt21", ":FUNC 'FREQ 1';:ARM:ECO 5", false},
+        {"rt10", ":FUNC 'FREQ 1';:ARM:ECO 5;:SYST:TOUT ON;:SYST:TOUT:TIME 0.1", false},
+        {"rt21", ":FUNC 'FREQ 1';:ARM:ECO 5;:SYST:TOUT ON;:SYST:TOUT:TIME 0.1", false},
+        {"rt10", ":FUNC 'FREQ 1';:ARM:ECO 5;:ARM:DEL 0", true},
+        {"rt21", ":FUNC 'FREQ 2';:ARM:DEL 0;:SYST:TOUT ON;:SYST:TOUT:TIME 0.1", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.family) + " " + k.setup);
+        sim::InstrumentConfig cfg = ArmedByE(k.family);
+        cfg.inputs[1].present = false;
+        CounterFixture c(cfg);
+        c.Send(std::string("*RST;*CLS;*ESE 1;:FORM ASC;:ACQ:APER 1e-3;:ARM:SOUR EXT4;") + k.setup +
+               ";:ARM:COUN 1;:TRIG:COUN 1;:INIT;*OPC");
+        c.AdvanceTo(100.0);
+        EXPECT_EQ(c.Query("*ESR?"), k.completes ? "1\n" : "0\n");
+        if (!k.completes) {
+            c.Send(":ABORT");
+            EXPECT_EQ(c.Query("*ESR?"), "1\n");
+        }
     }
 }
 

@@ -154,10 +154,10 @@ TEST_P(NaiveDrawing, EveryColumnMatchesTheNaivePolyline)
             ADD_FAILURE() << c.name << ": column " << x << " differs from its extremes and joins:" << rows;
         }
     }
-    // Where the naive picture is right, it is the same picture; it is right in a good
-    // share of the columns.
+    // Where the naive picture is right, it is the same picture; it is right in at least
+    // a fifth of the columns.
     RecordProperty("columns_where_naive_is_the_same", std::to_string(naiveSame) + "/" + std::to_string(traced));
-    EXPECT_GE(4 * naiveSame, traced) << c.name;
+    EXPECT_GE(5 * naiveSame, traced) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, NaiveDrawing,

@@ -14,17 +14,12 @@ CBasicPage::CBasicPage(SettingsAccessor& accessor, QWidget* parent)
     : SettingsPage(1, parent)
 {
     auto* grid = new QGridLayout(this);
-    auto row = [grid](int id, const QString& text, QWidget* control) {
-        const int r = grid->rowCount();
-        grid->addWidget(NewLabel(id, text, control), r, 0);
-        grid->addWidget(control, r, 1);
-    };
-    row(CounterSettingsPanel::IdFunction, QStringLiteral("Measurement &Function"), NewCombo(CounterSettingsPanel::IdFunction));
-    row(CounterSettingsPanel::IdChannel1, QStringLiteral("Channel &1"), NewCombo(CounterSettingsPanel::IdChannel1));
-    row(CounterSettingsPanel::IdChannel2, QStringLiteral("Channel &2"), NewCombo(CounterSettingsPanel::IdChannel2));
-    row(CounterSettingsPanel::IdMeasureTime, QStringLiteral("Measurement &Time"), NewTime(CounterSettingsPanel::IdMeasureTime));
+    AddRow(grid, CounterSettingsPanel::IdFunction, QStringLiteral("Measurement &Function"), NewCombo(CounterSettingsPanel::IdFunction));
+    AddRow(grid, CounterSettingsPanel::IdChannel1, QStringLiteral("Channel &1"), NewCombo(CounterSettingsPanel::IdChannel1));
+    AddRow(grid, CounterSettingsPanel::IdChannel2, QStringLiteral("Channel &2"), NewCombo(CounterSettingsPanel::IdChannel2));
+    AddRow(grid, CounterSettingsPanel::IdMeasureTime, QStringLiteral("Measurement &Time"), NewTime(CounterSettingsPanel::IdMeasureTime));
     grid->addWidget(NewCheck(CounterSettingsPanel::IdSingle, QStringLiteral("&Single Mode")), grid->rowCount(), 1);
-    row(CounterSettingsPanel::IdPacingTime, QStringLiteral("&Pacing Time"), NewTime(CounterSettingsPanel::IdPacingTime));
+    AddRow(grid, CounterSettingsPanel::IdPacingTime, QStringLiteral("&Pacing Time"), NewTime(CounterSettingsPanel::IdPacingTime));
     grid->setRowStretch(grid->rowCount(), 1);
     panel_ = std::make_unique<CounterSettingsPanel>(this, accessor);
     panel_->Load();

@@ -19,17 +19,12 @@ CCounterMiscPage::CCounterMiscPage(SettingsAccessor& accessor, QWidget* parent)
     , SettingsPanel(this, accessor)
 {
     auto* grid = new QGridLayout(this);
-    auto row = [grid](int id, const QString& text, QWidget* control) {
-        const int r = grid->rowCount();
-        grid->addWidget(NewLabel(id, text, control), r, 0);
-        grid->addWidget(control, r, 1);
-    };
     auto* minimal = NewValueUnits(IdMinimalFrequency);
-    row(IdMinimalFrequency, QStringLiteral("&Minimal Frequency"), minimal);
+    AddRow(grid, IdMinimalFrequency, QStringLiteral("&Minimal Frequency"), minimal);
     auto* oscillator = NewCombo(IdReferenceOscillator);
-    row(IdReferenceOscillator, QStringLiteral("&Reference Oscillator"), oscillator);
+    AddRow(grid, IdReferenceOscillator, QStringLiteral("&Reference Oscillator"), oscillator);
     auto* smart = NewCombo(IdSmartFrequency);
-    row(IdSmartFrequency, QStringLiteral("Smart Frequency"), smart);
+    AddRow(grid, IdSmartFrequency, QStringLiteral("Smart Frequency"), smart);
     grid->addWidget(NewCheck(IdSmartTimeInterval, QStringLiteral("Smart Time Interval")), grid->rowCount(), 0, 1, 2);
     grid->addWidget(NewCheck(IdInterpolatorCalibration, QStringLiteral("Interpolator calibration")), grid->rowCount(), 0, 1, 2);
     auto* tie = new QGroupBox(QStringLiteral("TIE"));

@@ -18,18 +18,13 @@ CInputPage::CInputPage(int input, SettingsAccessor& accessor, QWidget* parent)
     , input_(input)
 {
     auto* grid = new QGridLayout(this);
-    auto row = [grid](int id, const QString& text, QWidget* control) {
-        const int r = grid->rowCount();
-        grid->addWidget(NewLabel(id, text, control), r, 0);
-        grid->addWidget(control, r, 1);
-    };
     grid->addWidget(NewCheck(IdAutoLevel, QStringLiteral("&Auto Trigger Level")), 0, 0);
     grid->addWidget(NewCheck(IdOnce, QStringLiteral("Once")), 0, 1);
-    row(IdAttenuation, QStringLiteral("A&ttenuation"), NewCombo(IdAttenuation));
-    row(IdLevel, QStringLiteral("&Level"), NewVolt(IdLevel));
-    row(IdSlope, QStringLiteral("&Slope"), NewCombo(IdSlope));
-    row(IdImpedance, QStringLiteral("&Impedance"), NewCombo(IdImpedance));
-    row(IdCoupling, QStringLiteral("&Coupling"), NewCombo(IdCoupling));
+    AddRow(grid, IdAttenuation, QStringLiteral("A&ttenuation"), NewCombo(IdAttenuation));
+    AddRow(grid, IdLevel, QStringLiteral("&Level"), NewVolt(IdLevel));
+    AddRow(grid, IdSlope, QStringLiteral("&Slope"), NewCombo(IdSlope));
+    AddRow(grid, IdImpedance, QStringLiteral("&Impedance"), NewCombo(IdImpedance));
+    AddRow(grid, IdCoupling, QStringLiteral("&Coupling"), NewCombo(IdCoupling));
     grid->addWidget(NewCheck(IdFilter, QStringLiteral("&Filter")), grid->rowCount(), 1);
     grid->addWidget(NewCheck(IdCommonViaA, QStringLiteral("&Common via A")), grid->rowCount(), 1);
     grid->setRowStretch(grid->rowCount(), 1);

@@ -16,15 +16,10 @@ CPulseOutputPage::CPulseOutputPage(SettingsAccessor& accessor, QWidget* parent)
     , SettingsPanel(this, accessor)
 {
     auto* grid = new QGridLayout(this);
-    auto row = [grid](int id, const QString& text, QWidget* control) {
-        const int r = grid->rowCount();
-        grid->addWidget(NewLabel(id, text, control), r, 0);
-        grid->addWidget(control, r, 1);
-    };
     auto* mode = NewCombo(IdMode);
-    row(IdMode, QStringLiteral("Pulse Output Mode"), mode);
-    row(IdPeriod, QStringLiteral("Pulse Period"), NewValueUnits(IdPeriod));
-    row(IdWidth, QStringLiteral("Pulse Width"), NewValueUnits(IdWidth));
+    AddRow(grid, IdMode, QStringLiteral("Pulse Output Mode"), mode);
+    AddRow(grid, IdPeriod, QStringLiteral("Pulse Period"), NewValueUnits(IdPeriod));
+    AddRow(grid, IdWidth, QStringLiteral("Pulse Width"), NewValueUnits(IdWidth));
     grid->setRowStretch(grid->rowCount(), 1);
     const char* const modes[] = {"Off", "Gate Indicator", "Pulse Generator", "Alarm (Normal)", "Alarm (Inverted)"};
     for (int i = 0; i < 5; ++i)

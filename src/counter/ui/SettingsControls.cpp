@@ -1,6 +1,7 @@
 #include "counter/ui/SettingsControls.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -50,6 +51,13 @@ QLabel* NewLabel(int forId, const QString& text, QWidget* buddy)
     label->setObjectName(LabelName(forId));
     label->setBuddy(buddy);
     return label;
+}
+
+void AddRow(QGridLayout* grid, int id, const QString& text, QWidget* control)
+{
+    const int r = grid->rowCount();
+    grid->addWidget(NewLabel(id, text, control), r, 0);
+    grid->addWidget(control, r, 1);
 }
 
 void SetUpUnits(veltctrl::CValueUnits* field, const QString& unit, int lowest, int highest, int width)

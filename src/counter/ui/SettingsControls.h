@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -30,6 +31,8 @@ veltctrl::CVoltCtrl* NewVolt(int id);
 QLineEdit* NewReadOnly(int id);
 // A label for the control, with the control as its buddy (for "&" shortcuts).
 QLabel* NewLabel(int forId, const QString& text, QWidget* buddy);
+// A new last row of grid: the control's label in column 0, the control in column 1.
+void AddRow(QGridLayout* grid, int id, const QString& text, QWidget* control);
 
 // Unit fields: unsigned reals of the unit, prefixes 10^lowest to 10^highest, list width.
 void SetUpUnits(veltctrl::CValueUnits* field, const QString& unit, int lowest, int highest, int width);

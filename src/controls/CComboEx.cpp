@@ -23,9 +23,7 @@ CComboEx::CComboEx(QWidget* parent)
 
 bool CComboEx::Create(QWidget* parent, const QRect& rect, int id, const QString& toolTip)
 {
-    setParent(parent);
-    setGeometry(rect);
-    SetControlId(this, id);
+    PlaceControl(this, parent, rect, id);
     setMaxVisibleItems(std::max(1, kDropHeight / std::max(1, fontMetrics().height() + 2)));
     SetToolTipText(toolTip);
     show();

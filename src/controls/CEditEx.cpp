@@ -22,9 +22,7 @@ CEditEx::CEditEx(QWidget* parent)
 
 bool CEditEx::Create(QWidget* parent, const QRect& rect, int id, const QString& toolTip)
 {
-    setParent(parent);
-    setGeometry(rect);
-    SetControlId(this, id);
+    PlaceControl(this, parent, rect, id);
     SetToolTipText(toolTip);
     show();
     return true;

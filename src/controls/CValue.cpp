@@ -21,9 +21,7 @@ CValue::CValue(QWidget* parent)
 
 bool CValue::Create(QWidget* parent, const QRect& rect, int id)
 {
-    setParent(parent);
-    setGeometry(rect);
-    SetControlId(this, id);
+    PlaceControl(this, parent, rect, id);
     show();
     LayoutControls();
     return true;

@@ -39,9 +39,7 @@ CValueUnits::CValueUnits(QWidget* parent)
 
 bool CValueUnits::Create(QWidget* parent, const QRect& rect, int id)
 {
-    setParent(parent);
-    setGeometry(rect);
-    SetControlId(this, id);
+    PlaceControl(this, parent, rect, id);
     show();
     LayoutControls();
     return true;

@@ -35,6 +35,13 @@ int ControlIdOf(const QWidget* widget)
 
 void SetControlId(QWidget* widget, int id) { widget->setObjectName(QString::number(id)); }
 
+void PlaceControl(QWidget* control, QWidget* parent, const QRect& rect, int id)
+{
+    control->setParent(parent);
+    control->setGeometry(rect);
+    SetControlId(control, id);
+}
+
 bool TakePlaceOf(QWidget* field, QWidget* placeholder)
 {
     if (!field || !placeholder || placeholder == field)

@@ -12,6 +12,7 @@
 // FindByWindowClass finds fields and remaining placeholders alike.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ VELTCTRLS_EXPORT QList<QWidget*> FindByWindowClass(const QWidget* root, const QS
 // The control identifier: the object name read as a decimal number, 0 when it is not one.
 VELTCTRLS_EXPORT int ControlIdOf(const QWidget* widget);
 VELTCTRLS_EXPORT void SetControlId(QWidget* widget, int id);
+// Puts a control created by code into parent at rect, with its identifier (not shown yet).
+VELTCTRLS_EXPORT void PlaceControl(QWidget* control, QWidget* parent, const QRect& rect, int id);
 
 // field takes placeholder's place and placeholder is deleted. False (nothing
 // changes) for a null placeholder, the field itself, or a placeholder of another

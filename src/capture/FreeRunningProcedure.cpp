@@ -46,6 +46,16 @@ bool FreeRunningProcedure::PrepareParameters()
     return true;
 }
 
+void FreeRunningProcedure::MarkBlockStart()
+{
+    blockStart_ = ClockSeconds();
+    if (captureStart_ == -1.0)
+        captureStart_ = blockStart_;
+    haveFirstStamp_ = false;
+    firstStamp_ = -1.0;
+    wraps_ = 0;
+}
+
 void FreeRunningProcedure::ShowProgress()
 {
     Host().ProgressSetPos(static_cast<int>(std::min<std::uint32_t>(fetched_, INT_MAX)));
@@ -110,12 +120,7 @@ bool FreeRunningProcedure::StartBlock()
     WriteFormatted(":INIT;*OPC");
     if (InstrumentInterface* io = CurrentInterface)
         io->EnableServiceRequest();
-    blockStart_ = ClockSeconds();
-    if (captureStart_ == -1.0)
-        captureStart_ = blockStart_;
-    haveFirstStamp_ = false;
-    firstStamp_ = -1.0;
-    wraps_ = 0;
+    MarkBlockStart();
     AwaitOperationComplete(kNoTimeLimit, abortRequested_);
     blockEnd_ = ClockSeconds();
     WriteFormatted("*SRE 0");

@@ -51,6 +51,9 @@ protected:
     // The block loop; bracket = false leaves SetDataUpdated to FetchBlock.
     void MeasureBlocks(bool bracket);
     void ShowProgress();
+    // A block starts now: its start time (the capture's too for the first block), and no
+    // time stamp or wrap seen yet.
+    void MarkBlockStart();
 
     std::uint32_t blockSize_ = 0;
     std::uint32_t blocksNumber_ = 0;

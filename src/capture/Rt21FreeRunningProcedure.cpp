@@ -27,12 +27,7 @@ bool Rt21FreeRunningProcedure::StartBlock()
     if (abortRequested_)
         return false;
     Host().Msg("Measuring Data");
-    blockStart_ = ClockSeconds();
-    if (captureStart_ == -1.0)
-        captureStart_ = blockStart_;
-    haveFirstStamp_ = false;
-    firstStamp_ = -1.0;
-    wraps_ = 0;
+    MarkBlockStart();
     WriteFormatted(":ARM:COUN 1;:TRIG:COUN %d;:INIT;", static_cast<int>(blockSize_));
     return !abortRequested_;
 }

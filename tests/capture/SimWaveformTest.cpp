@@ -88,6 +88,7 @@ class SimWaveformAbortTest : public SimCaptureFixture {};
 
 TEST_F(SimWaveformAbortTest, AbortStopsTheSweep)
 {
-    Connect("usb:rt21,a.freq=1e6,a.fmdev=0,b=off;accel=1000");
+    // Real-time pacing: the sweep outlasts the wait for its first reading by far.
+    Connect("usb:rt21,a.freq=1e6,a.fmdev=0,b=off");
     ExpectPromptAbort(CaptureWaveform, ":READ?");
 }

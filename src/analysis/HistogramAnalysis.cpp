@@ -105,17 +105,22 @@ void HistogramAnalysis::FullHistogram()
     SourceData* parent = GetParent();
     if (!parent)
         return;
-    LockData();
+    // The range and the count from one state of the parent; the old bars stay drawable
+    // until the new ones replace them.
+    StatisticParameters stats;
+    HistogramBins bins;
+    bool counted = false;
     parent->StartRead();
     if (GetAnalyzeTo() >= GetAnalyzeFrom() + 2) {
-        StatisticParameters stats;
         stats.Reset();
         stats.CalculateMinMax(parent, -kLargest, kLargest);
-        HistogramBins bins;
-        if (Count(stats.Min, stats.Max, false, bins))
-            Store(bins, stats.Min, stats.Max);
+        counted = Count(stats.Min, stats.Max, false, bins);
     }
     parent->StopRead();
+    if (!counted)
+        return;
+    LockData();
+    Store(bins, stats.Min, stats.Max);
     UnlockData();
 }
 

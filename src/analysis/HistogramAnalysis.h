@@ -45,7 +45,7 @@ public:
     // parent's interval it tells the user and keeps the old bars (false).
     bool Compute(double low, double high);
     // The histogram thread's step: over the minimum to maximum of the whole parent,
-    // holding this series' rewrite lock and the parent's read lock.
+    // counted under the parent's read lock; this series' rewrite lock only to store.
     void FullHistogram();
     // Parent samples that fell into the current range.
     std::size_t Counted() const { return counted_.load(); }

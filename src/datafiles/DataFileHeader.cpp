@@ -110,12 +110,8 @@ std::string HoldOffLine(const FileSettingsRecord& r)
         static const char* const kNames[] = {"Mean", "StdDev", "Max", "Min", "ADev"};
         if (s.statisticsFunction >= 0 && s.statisticsFunction <= 4)
             second += kNames[s.statisticsFunction];
-        second += ", ";
-        const CaptureSettings& c = r.captureSettings;
-        if (c.freeRunCalculated == 2)
-            second += std::to_string(c.totalSamples / c.BlocksShown());
-        else
-            second += std::to_string(s.statisticsSamples);
+        // The count the counter averaged over (a free-running capture sets it to the block size).
+        second += ", " + std::to_string(s.statisticsSamples);
     }
     return Columns(std::move(first), second, DataFileHeader::kColumn);
 }

@@ -296,7 +296,7 @@ void ReadArming(std::string_view line, int captureType, CounterSettings& s)
     }
 }
 
-// Line 8: hold-off and statistics. The count read is the one the record writes again.
+// Line 8: hold-off and statistics.
 void ReadHoldOff(std::string_view line, FileSettingsRecord& r)
 {
     CounterSettings& s = r.settings;
@@ -330,8 +330,7 @@ void ReadHoldOff(std::string_view line, FileSettingsRecord& r)
         {"Mean", 0}, {"StdDev", 1}, {"Max", 2}, {"Min", 3}, {"ADev", 4}};
     if (Lookup(name, kFunctions, st.statisticsFunction))
         st.useStatistics = 1;
-    if (ScanInteger(words.Next(), st.statisticsSamples))
-        r.captureSettings.freeRunCalculated = 0;   // not derived from the block counts
+    ScanInteger(words.Next(), st.statisticsSamples);
 }
 
 // The integer part of 100 v + 0.5 for the version number v the text begins with.

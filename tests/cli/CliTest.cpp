@@ -228,6 +228,24 @@ TEST_F(Cli, InfoShowsTheSummaryAndTheSampleCount)
     EXPECT_TRUE(r.out.contains("Ser No: 210001"));
 }
 
+// Mean over each block of 1000: the counter averages 1000 samples per value, and the file
+// says so, also when it is read back.
+TEST_F(Cli, StatisticsFilesHoldTheCountTheCounterAveraged)
+{
+    Runner().WriteFile("mean.usf", "[GENERAL]\r\nCounter Type=RT21\r\n[Statistics]\r\nUse Statistics=1\r\nFunction=0\r\n");
+    const QString file =
+        Captured("free-running", {"--settings", "mean.usf", "--blocks", "5", "--block-size", "1000"}, "mean.ssd");
+    ASSERT_FALSE(file.isEmpty());
+    const QStringList lines = Read(file).split('\n');
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_TRUE(lines[7].endsWith("Statistics: Mean, 1000")) << lines[7].toStdString();
+
+    const CliResult info = Run({"info", file});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("Samples: 5\n")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("1000 Sample(s)")) << info.out.toStdString();
+}
+
 TEST_F(Cli, BadFilesEndWithTheirMessage)
 {
     Runner().WriteFile("junk.ssd", "not a data file\n1 2\n");

@@ -68,8 +68,8 @@ TEST(DataFileHeaderTest, RepetitiveHeaderWithEverySettingOn)
     s.statistics.useStatistics = 1;
     s.statistics.statisticsFunction = 4;
     s.misc.referenceOscillator = 2;
-    r.captureSettings.totalSamples = 512;
-    r.captureSettings.blocksNumber = 4;   // freeRunCalculated 2: 512 / 4 per statistic
+    r.captureSettings.totalSamples = 1000;
+    r.captureSettings.blocksNumber = 4;   // the stored total plays no part: the count is the counter's
 
     const std::string expected = FirstLine(", RT-21\n") +
         "# Time Interval A, B\n"

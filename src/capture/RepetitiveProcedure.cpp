@@ -9,8 +9,10 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -87,12 +89,11 @@ bool RepetitiveProcedure::PrepareParameters()
         samples_ = ToCount((stop - startTime_) / timeStep_ + 1.0);
         break;
     case 3:
-        // At least two samples span the window.
+        // At least two samples span the window: from the first delay sent to the last grid
+        // point within the stop, so that no delay sent passes the stop.
         if (samples_ < 2)
             samples_ = 2;
-        timeStep_ = (stop - startTime_) / (samples_ - 1);
-        if (resolution_ > 0.0)
-            timeStep_ = (timeStep_ / resolution_ + 0.5) * resolution_;
+        timeStep_ = (GridFloor(stop) - DelayToSend(startTime_).value) / (samples_ - 1);
         break;
     case 4:
         stop = samples_ * timeStep_ + startTime_;
@@ -145,6 +146,25 @@ double RepetitiveProcedure::RoundedDelay(double delay) const
     return std::trunc(delay / resolution_ + 0.5) * resolution_;
 }
 
+double RepetitiveProcedure::GridFloor(double t) const
+{
+    if (!(resolution_ > 0.0))
+        return t;
+    // A quotient a rounding error below a whole number is that number.
+    constexpr double kSlack = 1e-6;
+    return std::floor(t / resolution_ + kSlack) * resolution_;
+}
+
+RepetitiveProcedure::ArmDelay RepetitiveProcedure::DelayToSend(double delay) const
+{
+    ArmDelay sent{};
+    const int length = std::snprintf(sent.text, sizeof sent.text, "%le", RoundedDelay(delay));
+    const char* end = sent.text + std::clamp<int>(length, 0, sizeof sent.text - 1);
+    if (std::from_chars(sent.text, end, sent.value).ec != std::errc())
+        sent.value = delay;
+    return sent;
+}
+
 bool RepetitiveProcedure::FetchAndStore(double delay)
 {
     char reply[256] = {};
@@ -182,9 +202,10 @@ void RepetitiveProcedure::Measure()
     double delay = startTime_;
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         QueryStatus(256);
-        WriteFormatted(":ARM:DEL %le; :INIT; *OPC", RoundedDelay(delay));
+        const ArmDelay sent = DelayToSend(delay);
+        WriteFormatted(":ARM:DEL %s; :INIT; *OPC", sent.text);
         if (AwaitOperationComplete(kNoTimeLimit, abortRequested_))
-            FetchAndStore(delay);
+            FetchAndStore(sent.value);
         delay += timeStep_;
         ShowDelay(delay);
         Host().ProgressSetPos(static_cast<int>(std::min<std::uint32_t>(i + 1, INT_MAX)));

@@ -1,7 +1,7 @@
 #pragma once
 // Repetitive Sampling (capture type 2): one measurement per arm delay step after an
-// external arming event; x is the nominal delay in seconds, y the measured value. The
-// delays sent are rounded to the counter's arm delay resolution.
+// external arming event; x is the arm delay sent for the step (the nominal delay rounded
+// to the counter's arm delay resolution) in seconds, y the measured value.
 //
 // The base class is the RT-1x variant (RT-10, RT-11, RT-15).
 
@@ -31,8 +31,13 @@ protected:
     virtual bool LimitsStopTime() const { return true; }
     // ":ARM:SOUR IMM" and ":ACQ:APER MIN" before the period measurement.
     virtual void SetupPeriodMeasurement();
-    // The delay on the arm delay grid, as sent.
-    double RoundedDelay(double delay) const;
+    // A delay on the arm delay grid as the arm delay command carries it ("%le"), and the
+    // value the counter reads from that text.
+    struct ArmDelay {
+        char text[32];
+        double value;
+    };
+    ArmDelay DelayToSend(double delay) const;
     // ":FETC?" and the sample (delay, value); false when the reply was empty.
     bool FetchAndStore(double delay);
     // "Delay: %s" with the delay in seconds.
@@ -42,4 +47,9 @@ protected:
     double timeStep_ = 0.0;
     std::uint32_t samples_ = 0;
     double resolution_ = 0.0;
+
+private:
+    // The nearest point of the arm delay grid, and the highest one not above t.
+    double RoundedDelay(double delay) const;
+    double GridFloor(double t) const;
 };

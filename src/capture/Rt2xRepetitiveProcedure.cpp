@@ -45,10 +45,11 @@ void Rt2xRepetitiveProcedure::Measure()
     double delay = startTime_;
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         io->Pause(kPause);
-        WriteFormatted(":ARM:DEL %le", RoundedDelay(delay));
+        const ArmDelay sent = DelayToSend(delay);
+        WriteFormatted(":ARM:DEL %s", sent.text);
         io->Pause(kPause);
         WriteFormatted("*ESE 1;*SRE 32;:INIT;*OPC");
-        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_) && !FetchAndStore(delay)) {
+        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_) && !FetchAndStore(sent.value)) {
             abortRequested_ = true;   // the counter answered nothing
             break;
         }

@@ -71,12 +71,12 @@ TEST_F(RepetitiveTest, Rt2xStepsTheDelayFromStartToStopAndSendsOneSequencePerSte
     EXPECT_EQ(host.Pos(), 5);
 }
 
-TEST_F(RepetitiveTest, DelaysAreSentOnTheArmDelayGridWhileXKeepsTheNominalDelay)
+TEST_F(RepetitiveTest, DelaysAreSentOnTheArmDelayGridAndXIsTheDelaySent)
 {
     Configure(FamilyRt20, 3.6e-8, 3.6e-8, 1e-6, 0, 0);
     RunToEnd(CaptureRepetitive);
     ASSERT_EQ(host.Samples().size(), 1u);
-    EXPECT_DOUBLE_EQ(host.Samples()[0].x, 3.6e-8);
+    EXPECT_EQ(host.Samples()[0].x, 4e-8);
     EXPECT_TRUE(io.Sent(":ARM:DEL 4.000000e-08"));
 }
 
@@ -94,8 +94,8 @@ TEST_F(RepetitiveTest, Rt1xSequenceAndDerivedParameters)
         bool periodMeasured;
     };
     const std::vector<Case> cases = {
-        // The derived step is the window over (samples - 1) plus half a 1e-7 s resolution.
-        {"time step from one sample: two samples", 3, 0, 1, 1e-3, 2, 0.01, 0.01 + 0.5e-7, false},
+        // The derived step spans the window from the first delay to the stop's grid point.
+        {"time step from one sample: two samples", 3, 0, 1, 1e-3, 2, 0.01, 0.01, false},
         {"stop time derived: no period measurement", 4, 1, 4, 1e-3, 4, 0.004, 1e-3, false},
         {"automatic stop: two periods after the start", 0, 1, 0, 1e-4, 3, 2e-4, 1e-4, true},
     };

@@ -6,7 +6,9 @@
 #include "capture/CaptureType.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -72,3 +74,61 @@ TEST_F(SimRepetitiveTest, AbortStopsTheSteps)
     ArmOnInputB();
     ExpectPromptAbort(CaptureRepetitive, "*ESE 1;*SRE 32;:INIT;*OPC");
 }
+
+namespace {
+
+// A time step derived from the window and the number of samples, on a counter whose arm
+// delay grid (10 ns on RT-2x, 100 ns on RT-1x) is a tenth of that step.
+struct DerivedStepCase {
+    const char* family;
+    double start, stop;
+    std::uint32_t samples;
+    double resolution;
+};
+
+void PrintTo(const DerivedStepCase& c, std::ostream* out)
+{
+    *out << c.family << " start " << c.start << " stop " << c.stop << " samples " << c.samples;
+}
+
+class SimDerivedStepTest : public SimRepetitiveTest, public ::testing::WithParamInterface<DerivedStepCase> {};
+
+} // namespace
+
+// Every delay the counter receives lies within the window, the last one at the grid point
+// nearest below the stop, and each sample's x is the delay the counter received for it.
+TEST_P(SimDerivedStepTest, DelaysStayWithinTheStopAndXIsTheDelaySent)
+{
+    const DerivedStepCase& c = GetParam();
+    Connect(std::string("usb:") + c.family + ",a.freq=1e7,a.jitter=0,b.freq=1e5,b.jitter=0;accel=1000");
+    ArmOnInputB();
+    CaptureSettings& capture = CurrentCounter->Capture();
+    capture.repCalculated = 3;
+    capture.repAutoStop = 0;
+    capture.repStartTime = c.start;
+    capture.repStopTime = c.stop;
+    capture.repSamples = c.samples;
+    RecordingHost host;
+    RunCapture(host, CaptureRepetitive);
+    EXPECT_EQ(host.Texts().back(), "Capturing finished");
+
+    std::vector<double> sent;
+    for (const std::string& line : LogFrom(":FORMAT REAL"))
+        if (line.rfind(":ARM:DEL ", 0) == 0)
+            sent.push_back(std::strtod(line.c_str() + 9, nullptr));
+    ASSERT_EQ(sent.size(), c.samples);
+    const auto samples = host.Samples();
+    ASSERT_EQ(samples.size(), c.samples);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_LE(sent[i], c.stop) << i;
+        EXPECT_EQ(samples[i].x, sent[i]) << i;
+    }
+    EXPECT_GT(sent.back(), c.stop - c.resolution);
+    EXPECT_NEAR(sent.front(), c.start, c.resolution / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SimDerivedStepTest,
+                         ::testing::Values(DerivedStepCase{"rt21", 0.0, 1e-6, 11, 1e-8},
+                                           DerivedStepCase{"rt20", 3.6e-8, 1.036e-6, 11, 1e-8},
+                                           DerivedStepCase{"rt10", 0.0, 1e-5, 11, 1e-7},
+                                           DerivedStepCase{"rt10", 3.6e-7, 1.036e-5, 11, 1e-7}));

@@ -215,14 +215,16 @@ bool SignalReadoutProcedure::AnalyseChannel(int channel, double& carrierFrequenc
     }
     if (!(modulationPeriod > 0.0))
         return false;
-    // 8. The highest level that every carrier cycle still crosses.
+    // 8. The highest level that every carrier cycle still crosses; a burst that did not
+    // measure tells nothing about its level and ends the channel.
     const double cycles = std::trunc(modulationPeriod / reference);
     const long long testEvents = cycles >= 1e15 ? static_cast<long long>(2e15) : 2 * static_cast<long long>(cycles);
     double level = mid + step;
     while (!abortRequested_ && level < vmax) {
-        const bool failed = !Burst(channel, level, testEvents, periods);
+        if (!Burst(channel, level, testEvents, periods))
+            return false;
         level += step;
-        if (failed || periods.max > 1.5 * periods.mean)
+        if (periods.max > 1.5 * periods.mean)
             break;
     }
     if (abortRequested_)

@@ -70,6 +70,8 @@ protected:
             return "2.4";   // peak-to-peak of the signal check and the readout value
         }
         if (c.rfind(":FETC:ARR? ", 0) == 0) {
+            if (faultReply && std::fabs(level - faultLevel) < 1e-6)
+                return faultReply;
             const std::size_t k = std::atoi(c.c_str() + 11);
             std::vector<std::pair<double, std::int64_t>> piece;
             for (; piece.size() < k && next < events.size(); ++next)
@@ -86,6 +88,9 @@ protected:
     long burst = 0;
     std::vector<std::pair<double, std::int64_t>> events;
     std::size_t next = 0;
+    // Bursts at this level get this reply instead of their events.
+    double faultLevel = 0.0;
+    const char* faultReply = nullptr;
 };
 
 } // namespace
@@ -149,6 +154,36 @@ TEST_F(ReadoutTest, AnUnmodulatedSignalLeavesTheModulationResultsAtNoData)
     for (const auto& column : SignalReadoutProcedure::kColumns) {
         EXPECT_EQ(panel.Text(column.carrier), "No Data");
         EXPECT_EQ(panel.Text(column.modulationDepth), "No Data");
+    }
+}
+
+// Levels from mid + step up are tested for the depth (mid 0 V, step 0.075 V); the
+// envelope's trough is at 0.5 V, so each of these levels is still crossed every cycle. A
+// burst there that the counter does not deliver leaves the channel without results.
+TEST_F(ReadoutTest, AFailedDepthBurstLeavesTheModulationResultsAtNoData)
+{
+    struct Case {
+        const char* name;
+        double level;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"no block at the first level", 0.075, "garbage"},
+        {"an empty block at the fourth level", 0.3, "#10"},
+    };
+    MakeModel(FamilyRt21);
+    RunToEnd(CaptureSignalReadout);   // opens the dialog
+    auto* procedure = static_cast<SignalReadoutProcedure*>(model->Procedure(CounterModel::SlotSignalReadout));
+    const auto& a = SignalReadoutProcedure::kColumns[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        faultLevel = c.level;
+        faultReply = c.reply;
+        RunToEnd(CaptureSignalReadout);   // "Update"
+        EXPECT_TRUE(io.Sent(":INP1:LEV " + std::to_string(c.level)));
+        EXPECT_EQ(procedure->Panel().Text(a.carrier), "No Data");
+        EXPECT_EQ(procedure->Panel().Text(a.modulationFrequency), "No Data");
+        EXPECT_EQ(procedure->Panel().Text(a.modulationDepth), "No Data");
     }
 }
 

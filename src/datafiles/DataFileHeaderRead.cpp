@@ -297,9 +297,8 @@ void ReadArming(std::string_view line, int captureType, CounterSettings& s)
 }
 
 // Line 8: hold-off and statistics.
-void ReadHoldOff(std::string_view line, FileSettingsRecord& r)
+void ReadHoldOff(std::string_view line, CounterSettings& s)
 {
-    CounterSettings& s = r.settings;
     Words words(line);
     if (words.Next() != "Hold" || words.Next() != "off")
         return;
@@ -403,7 +402,7 @@ bool DataFileHeader::Read(LineReader& lines, int captureType, FileSettingsRecord
     if (lines.Next(line))
         ReadArming(line, captureType, s);
     if (!waveform && lines.Next(line))
-        ReadHoldOff(line, r);
+        ReadHoldOff(line, s);
 
     record = std::move(r);
     dateTime = std::move(date);

@@ -163,7 +163,9 @@ bool Acquisition::MeasureCounting(double start)
     if (haveLastEnd_ && j > 0 && setup_.deadTime == 0.0 && setup_.pacing == 0.0)
         k1 = lastEndCrossing_; // back to back: the end of one is the start of the next
     double t1 = in.CrossingTime(k1);
-    double gateEnd = setup_.stopInput ? StopArmTime(t1) : t1 + setup_.aperture;
+    // The stop edge follows the start crossing and the point the measurement started from
+    // (the arming edge, the last stop edge): jitter may move a crossing before either.
+    double gateEnd = setup_.stopInput ? StopArmTime(std::max(t1, start)) : t1 + setup_.aperture;
     if (!std::isfinite(gateEnd))
         return false;
     std::int64_t k2 = std::max(in.NextEdge(k1 + 1), in.FirstCrossingAtOrAfter(gateEnd));
@@ -196,7 +198,7 @@ bool Acquisition::MeasureCounting(double start)
     default: break;
     }
     next_ = MeasuredSample{v, t1, 0.0};
-    nextEnd_ = t2;
+    nextEnd_ = std::max(t2, gateEnd);
     nextReady_ = t2;
     nextEndCrossing_ = k2;
     return true;

@@ -28,9 +28,13 @@ struct InstrumentConfig {
     std::array<SignalSettings, 4> inputs; // A, B, C, E
     FaultSettings faults;
 
-    // One RT-21 on USB: input A a 10 MHz carrier with 1 kHz sine FM of 1 kHz deviation and
-    // 20 ps white phase noise, input B a clean 10 MHz reference, C and E unconnected.
+    // One RT-21 on USB on a bench for modulation-domain work: input A a 10 MHz carrier with
+    // 1 kHz sine FM of 1 kHz deviation and 20 ps white phase noise; the arming inputs B and E
+    // the generator's modulation sync (SyncPulse at 1 kHz); C unconnected.
     static InstrumentConfig Default();
+    // A modulation sync output: a clean pulse of 10 % duty and 1 V peak to peak at rate,
+    // its rising edges at the zero phase of the modulation (t = 0, 1 / rate, ...).
+    static SignalSettings SyncPulse(double rate, std::uint64_t seed);
 };
 
 } // namespace sim

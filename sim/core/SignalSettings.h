@@ -27,6 +27,14 @@ struct SignalSettings {
     long long burstCycles = 0; // carrier cycles per burst; 0: continuous carrier
     double burstPeriod = 0.0;  // s from burst to burst (whole carrier cycles)
     std::uint64_t seed = 1;
+
+    // The rate of the modulation: of the FM when there is FM, else of the AM; 0 when unmodulated.
+    double ModulationRate() const
+    {
+        if (fmDeviation > 0.0 && fmRate > 0.0)
+            return fmRate;
+        return amDepth > 0.0 && amRate > 0.0 ? amRate : 0.0;
+    }
 };
 
 } // namespace sim

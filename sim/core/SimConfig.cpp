@@ -135,6 +135,7 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
         error = "unknown family '" + c.family + "' (known: " + known + ")";
         return false;
     }
+    bool freqGiven[4] = {};
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& p = parts[i];
         size_t eq = p.find('=');
@@ -249,8 +250,14 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
             } else if (!SetSignal(s, key.substr(dot + 1), value, error)) {
                 return false;
             }
+            freqGiven[idx] = freqGiven[idx] || key.substr(dot + 1) == "freq";
         }
     }
+    // The sync pulses on B and E follow the modulation of A unless their frequency is given.
+    if (const double rate = c.inputs[0].ModulationRate(); rate > 0.0)
+        for (size_t in : {size_t{1}, size_t{3}})
+            if (!freqGiven[in])
+                c.inputs[in].carrier = rate;
     for (const SignalSettings& s : c.inputs) {
         if (s.present && s.fmDeviation >= s.carrier) {
             error = "fmdev must be below freq";

@@ -25,7 +25,8 @@
 //
 // Words are case-insensitive (model names are exact); blanks around items are ignored. Each
 // instrument starts from the default signals (InstrumentConfig::Default); naming a key of an
-// unconnected input connects it. GPIB instruments sit on board 0, one per address: a given
+// unconnected input connects it. The sync pulses on B and E take the modulation rate of A
+// (SignalSettings::ModulationRate, when A is modulated) unless their own freq is given. GPIB instruments sit on board 0, one per address: a given
 // address must be unique, the others take the lowest free addresses in order. Serials not
 // given are numbered by position (family digits, then 0001 + position). Unset or empty: one
 // default RT-21 on USB, acceleration 1.

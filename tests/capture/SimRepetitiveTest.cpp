@@ -5,6 +5,7 @@
 
 #include "capture/CaptureType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -67,6 +68,76 @@ TEST_F(SimRepetitiveTest, DelayStepsSampleTheModulation)
     EXPECT_EQ(log[log.size() - 2], "*SRE 0");
     EXPECT_EQ(log.back(), "*PSC 0;*CLS;*ESE 1;:ABORT");
 }
+
+namespace {
+
+// The default bench: A carries 10 MHz with 1 kHz sine FM of 1 kHz deviation, and the arming
+// inputs a sync pulse at the modulation rate whose rising edges mark the modulation's zero
+// phase. External arming on, everything else as the defaults.
+struct Bench {
+    const char* name;
+    const char* config;
+    int stopSource;        // RT-2x stop arming; the older families have none
+    bool gateToNextSync;   // the stop arming edge of B ends the gate, else the measurement time
+};
+
+const Bench kBenches[] = {
+    {"StopArmingAtTheNextSyncPulse", "accel=1000", counter_channel::B, true},   // the default stop source
+    {"GateOfTheMeasurementTime", "accel=1000", counter_channel::Immediate, false},
+    {"ArmedByInputE", "usb:rt15;accel=1000", counter_channel::Immediate, false},
+};
+
+class DefaultBenchRepetitiveTest : public SimCaptureFixture, public ::testing::WithParamInterface<Bench> {};
+
+// A's mean frequency over [t1, t2]: its phase advance over the time.
+double MeanFrequency(double t1, double t2)
+{
+    constexpr double kDefaultRate = 1e3, kDefaultDeviation = 1e3;
+    auto phase = [](double t) {
+        return kCarrier * t + kDefaultDeviation / (2 * std::numbers::pi * kDefaultRate) *
+                                  (1 - std::cos(2 * std::numbers::pi * kDefaultRate * t));
+    };
+    return (phase(t2) - phase(t1)) / (t2 - t1);
+}
+
+} // namespace
+
+TEST_P(DefaultBenchRepetitiveTest, ArmedStepsShowTheModulationOfA)
+{
+    Connect(GetParam().config);
+    CounterSettings& s = CurrentCounter->Settings();
+    s.arming.useArming = 1;
+    s.arming.stopSource = GetParam().stopSource;
+    CaptureSettings& c = CurrentCounter->Capture();
+    c.repCalculated = 0;
+    c.repAutoStop = 1;
+    c.repStartTime = 0.0;
+    c.repTimeStep = 1.1e-4;
+    RecordingHost host;
+    RunCapture(host, CaptureRepetitive);
+    EXPECT_EQ(host.Texts().back(), "Capturing finished");
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+
+    // Auto stop: two periods of the sync pulse, 19 steps.
+    constexpr double kPeriod = 1e-3;
+    EXPECT_NEAR(CurrentCounter->Capture().repStopTime, 2 * kPeriod, 1e-7);
+    const auto samples = host.Samples();
+    ASSERT_EQ(samples.size(), 19u);
+    double lowest = kCarrier, highest = kCarrier;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double delay = 1.1e-4 * static_cast<double>(i);
+        EXPECT_NEAR(samples[i].x, delay, 1e-12);
+        const double end = GetParam().gateToNextSync ? kPeriod * (std::floor(delay / kPeriod) + 1) : delay + 1e-4;
+        // Within A's 20 ps of jitter at both ends of the gate.
+        EXPECT_NEAR(samples[i].y, MeanFrequency(delay, end), 5 + 1.5e-3 / (end - delay)) << i;
+        lowest = std::min(lowest, samples[i].y);
+        highest = std::max(highest, samples[i].y);
+    }
+    EXPECT_GT(highest - lowest, 600);   // of the 1 kHz deviation
+}
+
+INSTANTIATE_TEST_SUITE_P(Benches, DefaultBenchRepetitiveTest, ::testing::ValuesIn(kBenches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimRepetitiveTest, AbortStopsTheSteps)
 {

@@ -1,5 +1,6 @@
-// Totalize on the virtual RT-21: every arming period reports the counts of inputs A
-// (1 MHz) and B (100 kHz) over the gate that the start and stop arming settings make.
+// Totalize on the virtual RT-21: every arming period reports the counts of inputs A and B
+// over the gate that the start and stop arming settings make: A 1 MHz and B 100 kHz, or
+// the default bench (A 10 MHz with 1 kHz FM, B its 1 kHz sync pulse).
 
 #include "SimCaptureFixture.h"
 
@@ -10,29 +11,38 @@ namespace {
 constexpr int kTotalize = 28;   // the totalize function
 const char* const kConfig = "usb:rt21,a.freq=1e6,a.fmdev=0,a.jitter=0,b.freq=1e5,b.jitter=0;accel=1000";
 
+const char* const kDefaultBench = "accel=1000";
+
 struct Gate {
     const char* name;
+    const char* config;
     int start;          // arming channel
     int stop;           // stop source
+    double stopTime;    // s, the timer's gate
     const char* stopCommand;
     double countA, countB;
 };
 
 const Gate kGates[] = {
-    {"Timer", counter_channel::Immediate, counter_channel::Timer, ":ARM:STOP:SOUR TIM", 100, 10},   // 100 us
-    {"PeriodOfB", counter_channel::B, counter_channel::B, ":ARM:STOP:SOUR EXT2", 10, 1},
+    {"Timer", kConfig, counter_channel::Immediate, counter_channel::Timer, 1e-4, ":ARM:STOP:SOUR TIM", 100, 10},
+    {"PeriodOfB", kConfig, counter_channel::B, counter_channel::B, 1e-4, ":ARM:STOP:SOUR EXT2", 10, 1},
+    // One modulation period from sync pulse to sync pulse; ten over a 10 ms timer gate.
+    {"DefaultBenchSyncToSync", kDefaultBench, counter_channel::B, counter_channel::B, 1e-4, ":ARM:STOP:SOUR EXT2",
+     1e4, 1},
+    {"DefaultBenchTimer", kDefaultBench, counter_channel::B, counter_channel::Timer, 1e-2, ":ARM:STOP:SOUR TIM", 1e5,
+     10},
 };
 
 class SimTotalizeTest : public SimCaptureFixture, public ::testing::WithParamInterface<Gate> {
 protected:
     void Prepare()
     {
-        Connect(kConfig);
+        Connect(GetParam().config);
         CounterSettings& s = CurrentCounter->Settings();
         s.function = kTotalize;
         s.arming.armChannel = GetParam().start;
         s.arming.stopSource = GetParam().stop;
-        s.arming.stopTime = 1e-4;
+        s.arming.stopTime = GetParam().stopTime;
     }
 };
 

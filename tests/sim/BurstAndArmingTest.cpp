@@ -28,6 +28,7 @@ sim::InstrumentConfig Quiet(const char* family)
     c.family = family;
     c.inputs[0].fmDeviation = 0;
     c.inputs[0].jitter = 0;
+    c.inputs[1] = sim::SignalSettings{}; // B: a clean 10 MHz carrier
     return c;
 }
 
@@ -165,6 +166,31 @@ TEST(StopArming, AnInputEdgeEndsEachMeasurementAndTotalizeGate)
         m = Measure(c, ":FUNC 'FREQ 1';:ACQ:APER 1e-5;:ARM:STOP:SOUR IMM", 4);
         ASSERT_EQ(m.stamps.size(), 4u);
         EXPECT_LT(m.stamps[3] - m.stamps[0], 1e-4) << m.stamps[0] << " " << m.stamps[3];
+    }
+}
+
+TEST(StopArming, GatesFromSyncPulseToSyncPulseSpanWholeModulationPeriods)
+{
+    // The default bench: the edges of A (10 MHz, FM locked to B) coincide with the sync
+    // pulses of B (1 kHz); the edge that arms a gate, or that ended the gate before, never
+    // ends it, whatever A's jitter.
+    struct Case {
+        const char* counts;
+        double spacing; // s between the starts
+    };
+    for (const Case& k : {Case{":ARM:COUN 8;:TRIG:COUN 1", 2e-3}, Case{":ARM:COUN 1;:TRIG:COUN 8", 1e-3}}) {
+        SCOPED_TRACE(k.counts);
+        CounterFixture c;
+        c.Send("*RST;:FUNC 'FREQ 1';:ARM:SOUR EXT2;:ARM:STOP:SOUR EXT2;:FORM ASC;:FORM:TINF ON;" +
+               std::string(k.counts) + ";:INIT");
+        c.AdvanceTo(1.0);
+        std::vector<double> v = Numbers(c.Query(":FETC:ARR? 8"));
+        ASSERT_EQ(v.size(), 16u);
+        for (size_t i = 0; i < v.size(); i += 2) {
+            EXPECT_NEAR(v[i], 10e6, 2) << i; // the mean over one period of the FM
+            if (i > 0)
+                EXPECT_NEAR(v[i + 1] - v[i - 1], k.spacing, 1e-6) << i;
+        }
     }
 }
 

@@ -30,6 +30,7 @@ TEST(ClockPrecision, IntervalsKeepPicosecondsOnALongRunningClock)
     cfg.inputs[0].carrier = 1e6;
     cfg.inputs[0].fmDeviation = 0;
     cfg.inputs[0].jitter = 0;
+    cfg.inputs[1] = sim::SignalSettings{}; // a clean 10 MHz carrier
     cfg.inputs[1].phase = 0.25;
     struct Case {
         const char* holdOff;

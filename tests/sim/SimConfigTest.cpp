@@ -31,7 +31,7 @@ TEST(SimConfig, ParsesInstrumentsSignalsAndAcceleration)
     ASSERT_TRUE(sim::SimConfig::Parse("", c, error));
     EXPECT_EQ(c.instruments.size(), 1u);
 
-    ASSERT_TRUE(sim::SimConfig::Parse("usb:rt21,a.fpm=1e-11,a.wfm=2e-11,a.rwfm=3e-13,b.burst=50,b.burstperiod=1e-5", c,
+    ASSERT_TRUE(sim::SimConfig::Parse("usb:rt21,a.fpm=1e-11,a.wfm=2e-11,a.rwfm=3e-13,b.freq=10e6,b.burst=50,b.burstperiod=1e-5", c,
                                       error))
         << error;
     const sim::SignalSettings& a = c.instruments[0].inputs[0];
@@ -40,6 +40,32 @@ TEST(SimConfig, ParsesInstrumentsSignalsAndAcceleration)
     EXPECT_DOUBLE_EQ(a.randomWalkFm, 3e-13);
     EXPECT_EQ(c.instruments[0].inputs[1].burstCycles, 50);
     EXPECT_DOUBLE_EQ(c.instruments[0].inputs[1].burstPeriod, 1e-5);
+}
+
+TEST(SimConfig, SyncPulsesFollowTheModulationOfAUnlessTheirFrequencyIsGiven)
+{
+    sim::SimConfig c;
+    std::string error;
+    ASSERT_TRUE(sim::SimConfig::Parse("usb:rt21; usb:rt21,a.fmrate=50; usb:rt21,a.fmrate=50,b.freq=1e7,b.wave=sine,e=off;"
+                                      "usb:rt21,a.fmdev=0,a.amdepth=0.3,a.amrate=200",
+                                      c, error))
+        << error;
+    ASSERT_EQ(c.instruments.size(), 4u);
+    struct Expected {
+        double b, e;
+        int waveB;
+        bool presentE;
+    };
+    const Expected expected[] = {{1e3, 1e3, 2, true}, {50, 50, 2, true}, {1e7, 50, 0, false}, {200, 200, 2, true}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& in = c.instruments[i].inputs;
+        EXPECT_DOUBLE_EQ(in[1].carrier, expected[i].b) << i;
+        EXPECT_EQ(in[1].waveform, expected[i].waveB) << i;
+        EXPECT_DOUBLE_EQ(in[3].carrier, expected[i].e) << i;
+        EXPECT_EQ(in[3].present, expected[i].presentE) << i;
+        EXPECT_EQ(in[1].phase, 0.0) << i; // rising edges at the modulation's zero phase
+        EXPECT_FALSE(in[2].present) << i;
+    }
 }
 
 TEST(SimConfig, GpibInstrumentsTakeGivenOrLowestFreeAddresses)

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "analysis/DataSet.h"
+#include "analysis/SmoothAnalysis.h"
 #include "app/CMainFrame.h"
 #include "app/CModuscanApp.h"
 #include "app/PaneLayout.h"
@@ -209,6 +210,30 @@ TEST_F(MainFrameTest, CommandLineFileOpensWithoutConnecting)
     EXPECT_FALSE(missing.InitInstance({folder_.filePath("none.ssd")}));
     ASSERT_FALSE(boxes_.Boxes().empty());
     EXPECT_EQ(boxes_.Boxes().back().caption, "Moduscan");
+}
+
+// A file shorter than "Number of Average" is smoothed over a narrower window; the
+// option the user chose is what the profile keeps at exit.
+TEST_F(MainFrameTest, SmoothingShortDataKeepsTheNumberOfAverage)
+{
+    SetPrefInt(PREF_N_AVERAGE, 10);
+    SetPrefInt(PREF_WINDOW_CONFIGURATION, 32886);   // two panes
+    const std::string path = WriteDataFile();      // 3 samples
+    CModuscanApp app;
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
+    DataSet& data = DataSet::Instance();
+    ASSERT_TRUE(RunUntil([&] { return data.SampleCount() == 3 && !app.Frame()->IsBusy(); }));
+    app.Frame()->ShowKind(GraphSmooth);
+    // A window of one sample: the smoothed series is the data itself.
+    ASSERT_TRUE(RunUntil([&] {
+        return data.Smooth().GetnSamples() == 3 && !app.Frame()->IsBusy() && !data.BackgroundBusy();
+    }));
+    EXPECT_EQ(data.Smooth().yGet(1), 10000922.44399245);
+    EXPECT_EQ(SmoothAnalysis::nAverage.load(), 10u);
+    app.Frame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(GetPrefInt(PREF_N_AVERAGE), 10);
+    SmoothAnalysis::SetDefaults();
 }
 
 TEST_F(MainFrameTest, ExitWhileConnectedReconnectsAndRestoresTheLayout)

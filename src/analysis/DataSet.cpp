@@ -101,9 +101,18 @@ void DataSet::StartTransfer(int captureType)
 {
     Clear();
     source_.load()->InitDataTransfer(captureType == CaptureWaveform);
+    SetAnalysesReceiving(true);
     updateDue_ = false;
     blockCount_ = 0;
     blockStart_ = 0;
+}
+
+// While the data arrives, the graphs of the analyses only widen their axes.
+void DataSet::SetAnalysesReceiving(bool on)
+{
+    spectrum_.SetReceiving(on);
+    smooth_.SetReceiving(on);
+    histogram_.SetReceiving(on);
 }
 
 void DataSet::BeginPass(int captureType)
@@ -192,6 +201,7 @@ void DataSet::EndBlock()
 
 bool DataSet::EndDataTransfer()
 {
+    SetAnalysesReceiving(false);
     ViewData* source = source_.load();
     if (!source->TermDataTransfer())
         return false;
@@ -540,6 +550,8 @@ void DataSet::RunThread(Thread which, WindowHandle view)
 {
     for (;;) {
         const bool last = platform::Event::WaitAny({&newData_[which], &stop_}) != 0;
+        // Reset before computing: data signalled meanwhile wakes the next round.
+        newData_[which].Reset();
         switch (which) {
         case HistogramThread:
             histogram_.DoneEvent().Reset();
@@ -560,7 +572,6 @@ void DataSet::RunThread(Thread which, WindowHandle view)
         platform::PostMessageTo(view, UM_GRAPH_UPDATE);
         if (last)
             return;
-        newData_[which].Reset();
     }
 }
 

@@ -201,6 +201,7 @@ private:
     void StopCalculations();
     void SendStatistics(ViewData& series);
     void StartTransfer(int captureType);
+    void SetAnalysesReceiving(bool on);
     bool EndDataTransfer();
     void ApplyUnits();
     void SendToViews(unsigned msg);

@@ -136,7 +136,8 @@ void DataSet::BeginPass(int captureType)
         e.Reset();
     stop_.Reset();
     SendToViews(UM_GRAPH_UPDATE);
-    if (captureType != CaptureWaveform && IsAnalyzable())
+    liveAnalyses_ = captureType != CaptureWaveform;
+    if (liveAnalyses_ && IsAnalyzable())
         StartThreads();
 }
 
@@ -241,6 +242,7 @@ void DataSet::RefreshAfterTransfer()
 
 void DataSet::EndPass()
 {
+    liveAnalyses_ = false;
     BackupTarget::Current()->EndBackup();
     const bool ok = EndDataTransfer();
     StopThreads();
@@ -399,6 +401,11 @@ void DataSet::SelectFunction(int index)
     }
     StopCalculations();
     InitAnalyses();
+    // During a capture the analyses go on, on the new series.
+    if (liveAnalyses_ && IsAnalyzable()) {
+        stop_.Reset();
+        StartThreads();
+    }
 }
 
 void DataSet::Reanalyse(Analysis& analysis, WindowHandle viewWindow)

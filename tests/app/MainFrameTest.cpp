@@ -24,6 +24,7 @@
 #include "instrument/ConnectionDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "support/FreeRunningFileHeader.h"
 
 namespace {
 
@@ -80,15 +81,8 @@ protected:
     {
         const std::string path = folder_.filePath("loaded.ssd").toStdString();
         std::ofstream out(path, std::ios::binary);
-        out << "# Veltrane Instruments AB, Moduscan32 V0.1.0, RT-21, 210001, V1.04 2008-09-08\n"
-               "# Frequency A\n"
-               "# Fri Dec 18 14:58:58 2026\n"
-               "# Measuring time: 100 us, 0 s                 Single: Off\n"
-               "# Input A: Auto, 1M\xEA, AC, X1, Pos             Filter: Off\n"
-               "# Input B: Auto, 1M\xEA, DC, X1, Pos             Filter: Off\n"
-               "# Ext.arm: Off              Dly: Off          Ref.osc: Auto\n"
-               "# Hold off: Off                               Statistics: Off\n"
-               "0 10000946.11779357\n0.0001 10000922.44399245\n0.0002 10000547.65391477\n";
+        out << kFreeRunningFileHeader
+            << "0 10000946.11779357\n0.0001 10000922.44399245\n0.0002 10000547.65391477\n";
         return path;
     }
 

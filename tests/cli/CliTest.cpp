@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "support/FreeRunningFileHeader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -212,14 +213,7 @@ TEST_F(Cli, SpectrumPutsAToneOnItsFrequency)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.samples);
         const double tone = c.bin * c.binWidth;
-        QByteArray text = "# Veltrane Instruments AB, Moduscan32 V0.1.0, RT-21, 210001, V1.04 2008-09-08\n"
-                          "# Frequency A\n"
-                          "# Fri Dec 18 14:58:58 2026\n"
-                          "# Measuring time: 100 us, 0 s                 Single: Off\n"
-                          "# Input A: Auto, 1M\xEA, AC, X1, Pos             Filter: Off\n"
-                          "# Input B: Auto, 1M\xEA, DC, X1, Pos             Filter: Off\n"
-                          "# Ext.arm: Off              Dly: Off          Ref.osc: Auto\n"
-                          "# Hold off: Off                               Statistics: Off\n";
+        QByteArray text = kFreeRunningFileHeader;
         for (int i = 0; i < c.samples; ++i) {
             const double t = step * i;
             char line[80];

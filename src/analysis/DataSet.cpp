@@ -101,9 +101,18 @@ void DataSet::StartTransfer(int captureType)
 {
     Clear();
     source_.load()->InitDataTransfer(captureType == CaptureWaveform);
+    SetAnalysesReceiving(true);
     updateDue_ = false;
     blockCount_ = 0;
     blockStart_ = 0;
+}
+
+// While the data arrives, the graphs of the analyses only widen their axes.
+void DataSet::SetAnalysesReceiving(bool on)
+{
+    spectrum_.SetReceiving(on);
+    smooth_.SetReceiving(on);
+    histogram_.SetReceiving(on);
 }
 
 void DataSet::BeginPass(int captureType)
@@ -127,7 +136,8 @@ void DataSet::BeginPass(int captureType)
         e.Reset();
     stop_.Reset();
     SendToViews(UM_GRAPH_UPDATE);
-    if (captureType != CaptureWaveform && IsAnalyzable())
+    liveAnalyses_ = captureType != CaptureWaveform;
+    if (liveAnalyses_ && IsAnalyzable())
         StartThreads();
 }
 
@@ -192,6 +202,7 @@ void DataSet::EndBlock()
 
 bool DataSet::EndDataTransfer()
 {
+    SetAnalysesReceiving(false);
     ViewData* source = source_.load();
     if (!source->TermDataTransfer())
         return false;
@@ -231,6 +242,7 @@ void DataSet::RefreshAfterTransfer()
 
 void DataSet::EndPass()
 {
+    liveAnalyses_ = false;
     BackupTarget::Current()->EndBackup();
     const bool ok = EndDataTransfer();
     StopThreads();
@@ -389,6 +401,11 @@ void DataSet::SelectFunction(int index)
     }
     StopCalculations();
     InitAnalyses();
+    // During a capture the analyses go on, on the new series.
+    if (liveAnalyses_ && IsAnalyzable()) {
+        stop_.Reset();
+        StartThreads();
+    }
 }
 
 void DataSet::Reanalyse(Analysis& analysis, WindowHandle viewWindow)
@@ -540,6 +557,8 @@ void DataSet::RunThread(Thread which, WindowHandle view)
 {
     for (;;) {
         const bool last = platform::Event::WaitAny({&newData_[which], &stop_}) != 0;
+        // Reset before computing: data signalled meanwhile wakes the next round.
+        newData_[which].Reset();
         switch (which) {
         case HistogramThread:
             histogram_.DoneEvent().Reset();
@@ -560,7 +579,6 @@ void DataSet::RunThread(Thread which, WindowHandle view)
         platform::PostMessageTo(view, UM_GRAPH_UPDATE);
         if (last)
             return;
-        newData_[which].Reset();
     }
 }
 

@@ -84,7 +84,8 @@ public:
     // from or the interval to changed (the analyses then need recomputing).
     bool SetLimits(bool fromValueCursors, bool fromDataCursors);
     // Timestamp: 0 the raw events, k function k - 1 with the data's slope; Totalize:
-    // the function. Re-initialises the analyses on the new view series.
+    // the function. Re-initialises the analyses on the new view series; during a
+    // capture their threads then go on, on that series, while it is analysable.
     void SelectFunction(int index);
     // After a change of options: without a view window the analysis is emptied; the
     // view is asked to re-analyse (analysable data) or to redraw.
@@ -201,6 +202,7 @@ private:
     void StopCalculations();
     void SendStatistics(ViewData& series);
     void StartTransfer(int captureType);
+    void SetAnalysesReceiving(bool on);
     bool EndDataTransfer();
     void ApplyUnits();
     void SendToViews(unsigned msg);
@@ -241,6 +243,7 @@ private:
     std::atomic<WindowHandle> spectrumView_{0};
     std::atomic<WindowHandle> histogramView_{0};
 
+    std::atomic<bool> liveAnalyses_{false};   // a capture runs whose analyses follow it
     std::array<platform::Event, kThreads> newData_;
     platform::Event stop_;
     std::array<std::thread, kThreads> threads_;

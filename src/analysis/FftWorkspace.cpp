@@ -47,6 +47,8 @@ bool FftWorkspace::Resample(const SourceData& parent, std::size_t from, std::siz
     dt_ = span / double(n);
 
     if (count == n) {
+        // The samples are the points transformed: their own spacing is the step.
+        dt_ = span / double(n - 1);
         for (std::size_t i = 0; i < n; ++i) {
             if (i % kStopEvery == 0 && Stopped())
                 return false;

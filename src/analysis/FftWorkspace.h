@@ -26,9 +26,10 @@ public:
     // Fills re with the samples [from, to) of the parent (read lock held by the
     // caller) and im with zeros. autoSize: N is the largest power of two not above the
     // count; otherwise N = 2^exponent (clamped to the bounds above). When the count is
-    // N the samples are used as they are, otherwise linearly interpolated at
-    // x0 + k * dt with dt = span / N. False (arrays absent) for fewer than two samples,
-    // a span that is not positive, or a stop.
+    // N the samples are used as they are and dt is their spacing, span / (N - 1);
+    // otherwise they are linearly interpolated at x0 + k * dt with dt = span / N.
+    // False (arrays absent) for fewer than two samples, a span that is not positive,
+    // or a stop.
     bool Resample(const SourceData& parent, std::size_t from, std::size_t to, bool autoSize,
                   unsigned exponent);
     // Windows the data around its mean (the mean passes unwindowed). False on a stop.

@@ -31,7 +31,6 @@ bool SmoothAnalysis::Calculate()
         return false;
     }
     const unsigned width = NarrowedAverageWidth(n, nAverage.load());
-    nAverage = width;
     LockData();
     Reset();
     AppendMovingAverages(*parent, from, n - width + 1, width, *this, [this] { return StopRequested(); });
@@ -59,7 +58,7 @@ void SmoothAnalysis::StartLive()
         const std::size_t n = parent->GetnSamples();
         if (n != 0 && ParentEnd() >= 2) {
             LockData();
-            nAverage = NarrowedAverageWidth(n, nAverage.load());
+            liveWidth_ = NarrowedAverageWidth(n, nAverage.load());
             Reset();
             doneUpTo_ = possibleUpTo_ = 0;
             live_ = true;
@@ -79,7 +78,7 @@ void SmoothAnalysis::LiveStep()
     LockData();
     parent->StartRead();
     const std::size_t end = std::min(ParentEnd(), parent->GetnSamples());
-    const unsigned width = nAverage.load();
+    const unsigned width = liveWidth_;
     if (end >= width && end - width + 1 > doneUpTo_)
         possibleUpTo_ = end - width + 1;
     doneUpTo_ += AppendMovingAverages(*parent, doneUpTo_, possibleUpTo_ - doneUpTo_, width, *this,

@@ -12,8 +12,8 @@
 
 class SmoothAnalysis : public Analysis {
 public:
-    // Program-wide window width (preferences section "Tools"); the calculation lowers
-    // it for short data, and the lowered value stays.
+    // Program-wide window width (preferences section "Tools"). Data no longer than it
+    // is smoothed over a narrower window (NarrowedAverageWidth); the option stays.
     static inline std::atomic<unsigned> nAverage{4};
     static void SetDefaults() { nAverage = 4; }
 
@@ -37,6 +37,7 @@ private:
     std::size_t ParentEnd() const;
 
     std::atomic<bool> live_{false};
+    unsigned liveWidth_ = 1;   // the width of the live run, fixed by StartLive
     std::size_t doneUpTo_ = 0;
     std::size_t possibleUpTo_ = 0;
     platform::Event done_{true};

@@ -18,6 +18,7 @@
 #include "analysis/ui/CFFTGraphView.h"
 #include "analysis/ui/CHistogramGraphView.h"
 #include "analysis/ui/CSmoothGraphView.h"
+#include "capture/CaptureType.h"
 #include "platform/MessageBox.h"
 #include "plotcore/ui/PainterCanvas.h"
 
@@ -266,6 +267,64 @@ TEST_F(AnalysisViewsFixture, AReanalysisFromAViewLeavesTheUiThreadFree)
     set.Source()->UnlockData();
 
     WaitDrawn(fft, set.Spectrum(), 2048);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// While a capture runs, the spectrum's and the histogram's axes only widen: a first block
+// at 10 and then blocks at 1 pull the spectrum's lines down from 10 and the tallest bar
+// of a percent histogram down from 100 %. Once the capture ends, the axes fit the final
+// analyses again. (Totals of a power of two: the spectrum's line at 0 Hz is the mean.)
+TEST_F(AnalysisViewsFixture, AnalysisAxesOnlyWidenDuringACapture)
+{
+    HistogramAnalysis::BinUnitIsPercentPerBin = true;
+    const int blocks[] = {128, 128, 256, 512};
+    auto meanLine = [&] {
+        SpectrumAnalysis& f = set.Spectrum();
+        f.StartRead();
+        const double y = f.GetnSamples() > 0 ? f.yGet(0) : 0.0;
+        f.StopRead();
+        return y;
+    };
+    // Waits until both analyses cover the first n samples of mean m and the views have
+    // drawn them; the tops of their y axes.
+    auto drawnTops = [&](int n, double m) {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::fabs(meanLine() - m) < 1e-9 && set.Histogram().Counted() == std::size_t(n);
+        }, 10000)) << n;
+        std::vector<double> tops;
+        for (CSingleGraphView* view : {static_cast<CSingleGraphView*>(&fft), static_cast<CSingleGraphView*>(&histogram)}) {
+            const int frames = view->FramesDrawn();
+            view->UpdateGraph(true);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view->FramesDrawn() > frames; }, 5000));
+            tops.push_back(view->YAxis().GetMax());
+        }
+        return tops;
+    };
+
+    set.BeginPass(CaptureFreeRunning);
+    std::vector<double> widest = {0, 0};
+    double sum = 0;
+    int n = 0;
+    for (int b = 0; b < int(std::size(blocks)); ++b) {
+        ASSERT_TRUE(set.BeginBlock());
+        for (int i = 0; i < blocks[b]; ++i, ++n) {
+            const double y = b == 0 ? 10.0 : 1.0;
+            ASSERT_TRUE(set.AddSample(n * 1e-3, y, false));
+            sum += y;
+        }
+        set.EndBlock();
+        const std::vector<double> tops = drawnTops(n, sum / n);
+        for (std::size_t v = 0; v < tops.size(); ++v) {
+            EXPECT_GE(tops[v], widest[v]) << (v == 0 ? "spectrum" : "histogram") << " after block " << b;
+            widest[v] = std::max(widest[v], tops[v]);
+        }
+    }
+    EXPECT_GE(widest[0], 10.0);
+    EXPECT_GE(widest[1], 100.0);
+    set.EndPass();
+    const std::vector<double> tops = drawnTops(n, sum / n);
+    EXPECT_LT(tops[0], 10.0);
+    EXPECT_LT(tops[1], 100.0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

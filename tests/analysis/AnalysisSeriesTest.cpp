@@ -95,7 +95,7 @@ TEST(SmoothAnalysis, WholeInterval)
     platform::ScriptedMessageBoxes boxes;
     struct Case {
         std::size_t samples;
-        unsigned width, points, widthAfter;
+        unsigned width, points, used;   // used: the window the short data is smoothed over
     } cases[] = {{10, 4, 7, 4}, {3, 4, 3, 1}, {6, 4, 3, 4}};
     for (const Case& c : cases) {
         SmoothAnalysis::nAverage = c.width;
@@ -105,8 +105,8 @@ TEST(SmoothAnalysis, WholeInterval)
         a.Init("Smooth", &s);
         ASSERT_TRUE(a.Calculate());
         ASSERT_EQ(a.GetnSamples(), c.points) << c.samples;
-        EXPECT_EQ(SmoothAnalysis::nAverage.load(), c.widthAfter);
-        const unsigned w = c.widthAfter;
+        EXPECT_EQ(SmoothAnalysis::nAverage.load(), c.width);   // the option stays
+        const unsigned w = c.used;
         EXPECT_DOUBLE_EQ(a.xGet(0), (s.xGet(0) + s.xGet(w - 1)) / 2);
         double sum = 0;
         for (unsigned j = 0; j < w; ++j)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <thread>
 
@@ -218,6 +219,57 @@ TEST_F(DataSetFixture, MeasuringThreadAppendsWhileUiReads)
     measuring.join();
     set.EndPass();
     EXPECT_EQ(set.SampleCount(), 20000u);
+}
+
+// Choosing another function of raw timestamps while the capture runs: the analysis
+// threads go on, on the new function's series.
+TEST_F(DataSetFixture, FunctionChangeDuringARawTimestampCaptureKeepsTheAnalysesLive)
+{
+    // Popup items: 0 the raw events, 2 "Zero dead-time period", 3 "Continuous positive
+    // pulse width".
+    struct Case {
+        int before, after;
+    } cases[] = {{2, 3}, {0, 2}};
+    MessageRecorder histogram;
+    set.SetViewWindows(info.Handle(), view.Handle(), 0, 0, histogram.Handle());
+    // The edges of a square wave 1 ms apart: rising ones with their count, falling ones
+    // without.
+    int next = 0;
+    auto events = [&](int n) {
+        ASSERT_TRUE(set.BeginBlock());
+        for (int i = 0; i < n; ++i, ++next)
+            ASSERT_TRUE(set.AddSample(next * 1e-3, next % 2 == 0 ? next / 2 + 1 : 0, false));
+        set.EndBlock();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        set.BeginPass(CaptureRawTimestamp);
+        set.SelectFunction(c.before);
+        set.EndPass();
+        next = 0;
+
+        set.BeginPass(CaptureRawTimestamp);
+        events(200);
+        set.SelectFunction(c.after);
+        ASSERT_TRUE(set.Source()->Analyze());   // as the view does after a choice
+        histogram.Drain();
+        const int updates = histogram.Count(UM_GRAPH_UPDATE);
+        events(200);
+        bool updated = false;
+        for (int i = 0; i < 500 && !updated; ++i) {
+            histogram.Drain();
+            updated = histogram.Count(UM_GRAPH_UPDATE) > updates;
+            if (!updated)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(updated) << "no analysis thread after the change";
+        ViewData* shown = set.ViewSeries();
+        EXPECT_EQ(shown->GetName(), set.FunctionName(c.after));
+        EXPECT_EQ(set.Histogram().GetParent(), shown);
+        EXPECT_GT(shown->GetnSamples(), 0u);
+        EXPECT_EQ(set.Histogram().Counted(), shown->GetnSamples());
+        set.EndPass();
+    }
 }
 
 TEST(DataSetText, DateAndTimeFormat)

@@ -34,7 +34,8 @@ TEST(FftWorkspace, SizeAndGrid)
         ASSERT_TRUE(w.Resample(s, 0, c.samples, c.autoSize, c.exponent)) << c.samples;
         ASSERT_EQ(w.Size(), c.n) << c.samples;
         const double span = 1e-3 * double(c.samples - 1);
-        EXPECT_DOUBLE_EQ(w.Dt(), span / double(c.n));
+        // Samples taken as they are keep their spacing; a grid of N points spans N steps.
+        EXPECT_DOUBLE_EQ(w.Dt(), span / double(c.samples == c.n ? c.n - 1 : c.n));
         // A straight line is reproduced on the grid (or taken as it is when count == N).
         for (std::size_t k = 0; k < c.n; k += c.n / 8 + 1) {
             const double t = c.samples == c.n ? s.xGet(k) : 0.5 + double(k) * w.Dt();
@@ -109,13 +110,14 @@ TEST(FftWorkspace, SinePeakAmplitudeAndFrequency)
         s.Add(t, 2 * std::sin(2 * std::numbers::pi * 125 * t) + 0.5, false);
     }
     FftWorkspace w;
-    // dt is the span / N, so take the samples as they are with a span of 1.024 s.
+    // 1024 samples are taken as they are: the grid spacing is their spacing.
     ASSERT_TRUE(w.Resample(s, 0, 1024, true, 9));
+    EXPECT_DOUBLE_EQ(w.Dt(), 1e-3);
     ASSERT_TRUE(w.Transform());
     SourceData out;
     const std::size_t peak = w.FillSpectrum(out);
     EXPECT_EQ(peak, 128u);
-    EXPECT_NEAR(out.xGet(peak), 128 / (w.Dt() * 1024), 1e-9);
+    EXPECT_NEAR(out.xGet(peak), 125.0, 1e-9);
     EXPECT_NEAR(out.yGet(peak), 2.0, 1e-9);
     EXPECT_NEAR(out.yGet(0), 0.5, 1e-9);
 }

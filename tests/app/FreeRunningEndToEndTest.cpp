@@ -18,6 +18,8 @@
 #include "app/CMainFrame.h"
 #include "analysis/DataSet.h"
 #include "app/CModuscanApp.h"
+#include "capture/CaptureSettings.h"
+#include "capture/ui/ToolBarSet.h"
 #include "controls/CStatusBarEx.h"
 #include "counter/CounterModel.h"
 #include "counter/CounterSettingsFile.h"
@@ -164,6 +166,34 @@ TEST_F(FreeRunningEndToEnd, ConnectCaptureAndSave)
     frame.Disconnect();
     EXPECT_EQ(CurrentCounter, nullptr);
     EXPECT_EQ(frame.StatusBar().StateText().toStdString(), "Off-line");
+}
+
+// The analyses count as receiving while the capture's samples arrive, so that their
+// graphs only widen their axes meanwhile; once it ends they fit their data again.
+TEST_F(FreeRunningEndToEnd, AnalysesReceiveWhileTheCaptureRuns)
+{
+    CModuscanApp app;
+    CMainFrame frame(app);
+    ASSERT_TRUE(frame.Connect());
+    frame.SetPaneCount(4);   // every analysis in a pane: their threads run
+    CurrentCounter->Capture().blocksNumber = 20;
+    frame.Bars().UpdateData(false);
+
+    DataSet& data = DataSet::Instance();
+    auto receiving = [&] {
+        return data.Spectrum().IsReceiving() && data.Histogram().IsReceiving() && data.Smooth().IsReceiving();
+    };
+    bool seen = false;
+    frame.StartCapture(1);
+    ASSERT_TRUE(RunUntil([&] {
+        seen = seen || (data.SampleCount() > 0 && receiving());
+        return !frame.IsBusy();
+    }));
+    EXPECT_EQ(data.SampleCount(), 20u * 128u);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(data.Spectrum().IsReceiving() || data.Histogram().IsReceiving() || data.Smooth().IsReceiving());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    frame.Disconnect();
 }
 
 } // namespace

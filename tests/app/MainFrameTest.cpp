@@ -13,6 +13,7 @@
 #include <map>
 
 #include "analysis/DataSet.h"
+#include "analysis/SmoothAnalysis.h"
 #include "app/CMainFrame.h"
 #include "app/CModuscanApp.h"
 #include "app/PaneLayout.h"
@@ -23,6 +24,7 @@
 #include "instrument/ConnectionDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "support/FreeRunningFileHeader.h"
 
 namespace {
 
@@ -79,15 +81,8 @@ protected:
     {
         const std::string path = folder_.filePath("loaded.ssd").toStdString();
         std::ofstream out(path, std::ios::binary);
-        out << "# Veltrane Instruments AB, Moduscan32 V0.1.0, RT-21, 210001, V1.04 2008-09-08\n"
-               "# Frequency A\n"
-               "# Fri Dec 18 14:58:58 2026\n"
-               "# Measuring time: 100 us, 0 s                 Single: Off\n"
-               "# Input A: Auto, 1M\xEA, AC, X1, Pos             Filter: Off\n"
-               "# Input B: Auto, 1M\xEA, DC, X1, Pos             Filter: Off\n"
-               "# Ext.arm: Off              Dly: Off          Ref.osc: Auto\n"
-               "# Hold off: Off                               Statistics: Off\n"
-               "0 10000946.11779357\n0.0001 10000922.44399245\n0.0002 10000547.65391477\n";
+        out << kFreeRunningFileHeader
+            << "0 10000946.11779357\n0.0001 10000922.44399245\n0.0002 10000547.65391477\n";
         return path;
     }
 
@@ -209,6 +204,30 @@ TEST_F(MainFrameTest, CommandLineFileOpensWithoutConnecting)
     EXPECT_FALSE(missing.InitInstance({folder_.filePath("none.ssd")}));
     ASSERT_FALSE(boxes_.Boxes().empty());
     EXPECT_EQ(boxes_.Boxes().back().caption, "Moduscan");
+}
+
+// A file shorter than "Number of Average" is smoothed over a narrower window; the
+// option the user chose is what the profile keeps at exit.
+TEST_F(MainFrameTest, SmoothingShortDataKeepsTheNumberOfAverage)
+{
+    SetPrefInt(PREF_N_AVERAGE, 10);
+    SetPrefInt(PREF_WINDOW_CONFIGURATION, 32886);   // two panes
+    const std::string path = WriteDataFile();      // 3 samples
+    CModuscanApp app;
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
+    DataSet& data = DataSet::Instance();
+    ASSERT_TRUE(RunUntil([&] { return data.SampleCount() == 3 && !app.Frame()->IsBusy(); }));
+    app.Frame()->ShowKind(GraphSmooth);
+    // A window of one sample: the smoothed series is the data itself.
+    ASSERT_TRUE(RunUntil([&] {
+        return data.Smooth().GetnSamples() == 3 && !app.Frame()->IsBusy() && !data.BackgroundBusy();
+    }));
+    EXPECT_EQ(data.Smooth().yGet(1), 10000922.44399245);
+    EXPECT_EQ(SmoothAnalysis::nAverage.load(), 10u);
+    app.Frame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(GetPrefInt(PREF_N_AVERAGE), 10);
+    SmoothAnalysis::SetDefaults();
 }
 
 TEST_F(MainFrameTest, ExitWhileConnectedReconnectsAndRestoresTheLayout)

@@ -1,11 +1,15 @@
 #include "CliRunner.h"
+#include "support/FreeRunningFileHeader.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -191,6 +195,49 @@ TEST_F(Cli, AnalyzePrintsHistogramSpectrumAndSmoothing)
 
     EXPECT_TRUE(sections[2].startsWith("# Smoothed data\nTime (s)\tValue (Hz)\n"));
     EXPECT_EQ(sections[2].split('\n').size(), 2 + 3000 - 10 + 1);
+}
+
+// A tone with a whole number of periods in the transform's window lands on its bin,
+// whether the samples are taken as they are (a power of two of them: the window is N
+// samples long) or resampled (N grid points over the span of the samples).
+TEST_F(Cli, SpectrumPutsAToneOnItsFrequency)
+{
+    struct Case {
+        int samples;
+        int n;            // transform size the samples give
+        int bin;          // where the tone sits
+        double binWidth;  // Hz: 1 / the window's length
+    } cases[] = {{128, 128, 10, 1000.0 / 128},   {512, 512, 37, 1000.0 / 512}, {1024, 1024, 500, 1000.0 / 1024},
+                 {513, 512, 37, 1000.0 / 512},   {1000, 512, 20, 1 / 0.999},   {300, 256, 12, 1 / 0.299}};
+    const double step = 1e-3, amplitude = 2.0;   // samples 1 ms apart
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        const double tone = c.bin * c.binWidth;
+        QByteArray text = kFreeRunningFileHeader;
+        for (int i = 0; i < c.samples; ++i) {
+            const double t = step * i;
+            char line[80];
+            std::snprintf(line, sizeof line, "%.16lg %.16lg\n", t,
+                          1e6 + amplitude * std::sin(2 * std::numbers::pi * tone * t));
+            text += line;
+        }
+        const QString file = QString("tone%1.ssd").arg(c.samples);
+        Runner().WriteFile(file, text);
+
+        const CliResult r = Run({"-q", "analyze", file, "--spectrum"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList rows = r.out.trimmed().split('\n');
+        ASSERT_EQ(rows.size(), 2 + c.n / 2) << r.out.left(200).toStdString();
+        rows = rows.mid(2);
+        int peak = 1;
+        for (int k = 1; k < rows.size(); ++k)
+            if (rows[k].split('\t').value(1).toDouble() > rows[peak].split('\t').value(1).toDouble())
+                peak = k;
+        EXPECT_EQ(peak, c.bin);
+        const QStringList cells = rows[peak].split('\t');
+        EXPECT_NEAR(cells.value(0).toDouble(), tone, tone * 1e-9);
+        EXPECT_NEAR(cells.value(1).toDouble(), amplitude, amplitude * 0.01);
+    }
 }
 
 TEST_F(Cli, ConvertWritesTheSamplesAsCsv)

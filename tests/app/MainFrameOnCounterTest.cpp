@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "support/RunEvents.h"
 #include "analysis/DataSet.h"
 #include "app/CMainFrame.h"
 #include "app/CModuscanApp.h"
@@ -29,15 +29,6 @@
 namespace {
 
 using platform::BoxAnswer;
-
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class MainFrameOnCounter : public SimCounterFixture {
 protected:

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -103,6 +104,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
 
 CMainFrame::~CMainFrame()
 {
+    commands_.RefreshWhenIdle(this, false);   // the rules read the panes
     panes_.reset();   // stores the layout while its widgets exist
     if (CaptureHost::Current() == this)
         CaptureHost::SetCurrent(nullptr);
@@ -110,6 +112,10 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::RefreshCommands()
 {
+    if (ConnectionLost() && !busy_.load() && !QApplication::activeModalWidget()) {
+        Disconnect();   // refreshes again, off-line
+        return;
+    }
     commands_.Refresh();
     const auto& recent = app_.Recent().Paths();
     for (int i = 0; i < int(recentActions_.size()); ++i) {
@@ -123,6 +129,8 @@ void CMainFrame::RefreshCommands()
 }
 
 bool CMainFrame::IsConnected() const { return CurrentCounter != nullptr; }
+
+bool CMainFrame::ConnectionLost() const { return IsConnected() && app_.Interfaces().CurrentHasFailed(); }
 
 bool CMainFrame::CaptureAvailable(int type) const
 {
@@ -245,15 +253,19 @@ void CMainFrame::OnConnect()
 
 bool CMainFrame::Connect()
 {
+    connecting_ = true;
     const bool found = ConnectCounter(app_.Interfaces());
+    connecting_ = false;
     if (found)
         statusBar_->MsgState("%s On-line", CurrentCounter->ModelName().c_str());
     else
         statusBar_->MsgState("Off-line");
     bars_->UpdateData(false);
     statusBar_->SetMessageText(QString());
+    if (ConnectionLost())
+        OnIoError(CurrentInterface->ErrorText());   // failed after the counter answered
     RefreshCommands();
-    return found;
+    return IsConnected();
 }
 
 void CMainFrame::Disconnect()
@@ -294,6 +306,8 @@ void CMainFrame::OnAbort()
 void CMainFrame::OnCaptureFinished()
 {
     busy_ = false;
+    // The notice follows the capture that ran: read before a lost connection deletes the model.
+    const int type = CurrentCounter ? CurrentCounter->SelectedCaptureType() : 0;
     if (app_.Interfaces().CurrentHasFailed())
         Disconnect();
     RefreshCommands();
@@ -301,7 +315,6 @@ void CMainFrame::OnCaptureFinished()
     const unsigned skipped = skipped_.load();
     if (skipped == 0)
         return;
-    const int type = CurrentCounter ? CurrentCounter->SelectedCaptureType() : 0;
     if (type == CaptureTotalize)
         platform::ShowMessageBoxF("Notification", BoxButtons::Ok, BoxIcon::None,
                                   "Overflow occurred. %u samples skipped", skipped);
@@ -312,8 +325,12 @@ void CMainFrame::OnCaptureFinished()
 
 void CMainFrame::OnIoError(const char* text)
 {
+    // Only the error of the connection in use is a lost connection: a search reports a
+    // counter that does not answer itself, and Connect reports what failed during it.
+    if (connecting_ || !ConnectionLost() || text != CurrentInterface->ErrorText())
+        return;
     std::string message = "Input/Output Error: ";
-    message += text ? text : "";
+    message += text;
     message += "\nCounter has been disconnected, please reconnect it.";
     platform::ShowMessageBox(message, "Connection has been lost", BoxButtons::Ok, BoxIcon::Exclamation);
     if (busy_.load()) {
@@ -321,6 +338,7 @@ void CMainFrame::OnIoError(const char* text)
             CurrentCounter->StopCapture();
         DataFile::Instance().RequestAbort();
     }
+    RefreshCommands();   // off-line unless a capture or a dialog still holds the counter
 }
 
 // --- opening --------------------------------------------------------------------

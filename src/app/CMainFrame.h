@@ -83,6 +83,8 @@ public:
     bool SaveAs(std::string path);
 
     bool IsConnected() const;
+    // Connected through an interface that has failed since.
+    bool ConnectionLost() const;
     // Whether the command that starts capture type 1 to 7 is available now.
     bool CaptureAvailable(int type) const;
     bool HasData() const;
@@ -90,6 +92,8 @@ public:
     int DataCaptureType() const;
     // Title "Moduscan" with the data's measurement description; withFile adds the path.
     void RefreshTitle(bool withFile = false);
+    // Applies the command rules, the recent files and the bars' enabling; while idle and
+    // outside a dialog a lost connection is closed first.
     void RefreshCommands();
 
     veltctrl::CStatusBarEx& StatusBar() const { return *statusBar_; }
@@ -166,6 +170,7 @@ private:
     std::vector<QAction*> kindActions_;
     std::vector<QAction*> paneActions_;
     std::atomic<bool> busy_{false};
+    bool connecting_ = false;   // the connection flow runs
     std::atomic<unsigned> skipped_{0};
     std::string savingPath_;
     std::string openingPath_;

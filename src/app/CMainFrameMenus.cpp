@@ -93,10 +93,8 @@ void CMainFrame::CreateMenus()
     capture->addSeparator();
     addCapture("&Measurement Readout...", CaptureMeasurementReadout, {Qt::Key_F10});
     addCapture("Signal Readout...", CaptureSignalReadout);
-    commands_.Add(capture, "&Continuous", [this] {
-        bars_->SetContinuous(!GetPrefIsOne(PREF_CONTINUOUS, false));
-        RefreshCommands();
-    }, online, [] { return GetPrefIsOne(PREF_CONTINUOUS, false); }, {Qt::Key_F2});
+    commands_.Add(capture, "&Continuous", [this] { bars_->SetContinuous(!accessor_->GetContinuous()); }, online,
+                  [this] { return accessor_->GetContinuous(); }, {Qt::Key_F2});
     commands_.Add(capture, "&Settings...", [this] { OnCaptureSettings(); }, online, {}, {Qt::CTRL | Qt::Key_R});
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -189,6 +187,7 @@ void CMainFrame::CreateMenus()
 
     for (QMenu* menu : {file, instrument, capture, tools, graph, view, layout})
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommands(); });
+    commands_.RefreshWhenIdle(this, true);
 }
 
 void CMainFrame::PopulateStandardBar()

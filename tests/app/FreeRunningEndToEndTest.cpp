@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunEvents.h"
 #include "app/CMainFrame.h"
 #include "analysis/DataSet.h"
 #include "app/CModuscanApp.h"
@@ -34,16 +35,6 @@ std::string StandInPath()
 {
     const char* bin = std::getenv("MODUSCAN_TEST_BIN");
     return std::string(bin ? bin : ".") + "/libmoduscan-sim-visa.so";
-}
-
-// Runs the event loop until done() or ten seconds pass.
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 std::vector<std::string> ReadLines(const std::string& path)

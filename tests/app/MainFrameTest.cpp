@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "support/RunEvents.h"
 #include "analysis/DataSet.h"
 #include "analysis/SmoothAnalysis.h"
 #include "app/CMainFrame.h"
@@ -27,15 +28,6 @@
 #include "support/FreeRunningFileHeader.h"
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // "Counter Found" answered OK, the list cancelled: nothing modal in a test.
 class KeepFoundCounter : public ConnectionDialogs {

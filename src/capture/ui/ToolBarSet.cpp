@@ -91,7 +91,7 @@ bool ToolBarSet::CreateBars(QMainWindow* frame)
     continuous_ = NewCheck(32944, QStringLiteral("Continuous"));
     standard->addWidget(continuous_);
     QObject::connect(selector_, &QComboBox::activated, frame, [this](int) { OnTypeChosen(); });
-    QObject::connect(continuous_, &QCheckBox::clicked, frame, [this](bool on) { accessor_.Continuous(&on, true); });
+    QObject::connect(continuous_, &QCheckBox::clicked, frame, [this](bool on) { SetContinuous(on); });
 
     QToolBar* counter = bars_[BarCounter];
     struct Field { int id; int width; const char* tip; };
@@ -249,6 +249,7 @@ void ToolBarSet::OnTypeChosen()
 
 void ToolBarSet::SetContinuous(bool on)
 {
+    accessor_.Continuous(&on, true);
     if (continuous_)
         continuous_->setChecked(on);
 }

@@ -46,6 +46,7 @@ public:
     // Selects the type (the first item when it is not offered), stores it in the
     // profile, then OnTypeChanged; nothing when it is already selected.
     virtual void SetType(int type);
+    // The continuous switch: stored at once (SettingsAccessor), shown in the check box.
     virtual void SetContinuous(bool on);
     virtual void OnTypeChanged();
     virtual void ToggleBar(int bar);

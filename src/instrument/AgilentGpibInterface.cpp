@@ -71,6 +71,7 @@ bool AgilentGpibInterface::OpenDevice(int address)
         return false;
     }
     device_ = device;
+    ok_ = true;   // an error of the device before does not fail this one
     library_.itimeout(device_, timeout_);
     return true;
 }

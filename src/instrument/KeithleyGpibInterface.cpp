@@ -56,6 +56,7 @@ bool KeithleyGpibInterface::OpenDevice(int address)
     library_.setoutputEOS(0, 0);
     library_.setinputEOS(0);
     device_ = address;
+    ok_ = true;   // an error of the device before does not fail this one
     SetTimeout(timeout_);
     return true;
 }

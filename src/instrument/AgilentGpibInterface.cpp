@@ -2,6 +2,7 @@
 
 #include "instrument/AgilentLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,7 +144,7 @@ bool AgilentGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    return library_.iwaithdlr(device_, timeout_) == 0;
+    return library_.iwaithdlr(device_, std::min(timeout_, kServiceRequestWaitMs)) == 0;
 }
 
 bool AgilentGpibInterface::CheckStatus(int status)

@@ -2,9 +2,7 @@
 
 #include "instrument/GpibErrorTexts.h"
 #include "instrument/KeithleyLibrary.h"
-#include "platform/Clock.h"
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -120,17 +118,10 @@ bool KeithleyGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    const int seconds = timeout_ / 1000;
-    if (seconds <= 0)
+    const int wholeSeconds = timeout_ / 1000 * 1000;
+    if (wholeSeconds <= 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        if (library_.srq())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        platform::SleepMs(1);   // poll without spinning a core
-    }
+    return PollFor(std::min(wholeSeconds, kServiceRequestWaitMs), [this] { return library_.srq() != 0; });
 }
 
 bool KeithleyGpibInterface::CheckStatus(int status)

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,14 +56,6 @@ public:
 private:
     ConnectionDialogs* previous_ = nullptr;
 };
-
-// The VISA stand-in's configuration entry point.
-bool ConfigureVisa(const std::string& text)
-{
-    static void* handle = dlopen(testsupport::SimVisaPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto configure = handle ? reinterpret_cast<int (*)(const char*)>(dlsym(handle, "moduscan_sim_configure")) : nullptr;
-    return configure && configure(text.c_str()) == 0;
-}
 
 bool OtherCopyCanTake(const char* name)
 {
@@ -106,7 +97,7 @@ protected:
     // usb and gpib: MODUSCAN_SIM texts of the two stand-ins.
     InterfaceManager& Manager(const std::string& usb, const std::string& gpib)
     {
-        EXPECT_TRUE(ConfigureVisa(usb));
+        EXPECT_TRUE(testsupport::ConfigureSimVisa(usb));
         EXPECT_TRUE(ni_->Configure(gpib));
         std::vector<InterfaceManager::GpibFactory> factories{[this] { return ni_->NewInterface(); }};
         manager_ = std::make_unique<InterfaceManager>(std::move(factories),

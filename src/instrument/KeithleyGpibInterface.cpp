@@ -2,6 +2,7 @@
 
 #include "instrument/GpibErrorTexts.h"
 #include "instrument/KeithleyLibrary.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -118,10 +119,10 @@ bool KeithleyGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    const int wholeSeconds = timeout_ / 1000 * 1000;
-    if (wholeSeconds <= 0)
+    const int roundedMs = timeout_ / 1000 * 1000;   // whole seconds
+    if (roundedMs <= 0)
         return false;
-    return PollFor(std::min(wholeSeconds, kServiceRequestWaitMs), [this] { return library_.srq() != 0; });
+    return PollFor(std::min(roundedMs, kServiceRequestWaitMs), [this] { return library_.srq() != 0; });
 }
 
 bool KeithleyGpibInterface::CheckStatus(int status)

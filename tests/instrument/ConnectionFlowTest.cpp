@@ -66,7 +66,7 @@ bool OtherCopyCanTake(const char* name)
 // A manager over the VISA and the NI stand-ins, configured per test.
 class ConnectionFlow : public ::testing::Test {
 protected:
-    // The GPIB board of the manager (ni_ is its stand-in).
+    // The GPIB board of the manager; ni_ is its stand-in (another board's in GpibBoardFlow).
     virtual GpibKind Board() const { return GpibKind::Ni; }
 
     void SetUp() override

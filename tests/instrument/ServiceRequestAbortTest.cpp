@@ -111,7 +111,7 @@ TEST_P(ServiceRequestAbort, AbortEndsTheWaitForARequestThatNeverComes)
     if (waiting)
         platform::SleepMs(300);   // well inside the wait for its request
     CurrentCounter->StopCapture();
-    EXPECT_TRUE(waiting) << "the first step was never armed\n" << Log() << "\n" << (host.Texts().empty() ? "" : host.Texts().back());
+    EXPECT_TRUE(waiting) << "the first step was never armed; the counter received:\n" << Log();
     EXPECT_TRUE(host.WaitFinished(3000)) << "the abort waited for the interface's time-out";
     CurrentCounter->Procedure(CounterModel::SlotOfType(CaptureRepetitive))->WaitFinished();
     ASSERT_FALSE(host.Texts().empty());

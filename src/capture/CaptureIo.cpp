@@ -10,18 +10,23 @@
 
 bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
 {
+    constexpr std::int64_t kPollPeriodMs = 100;
     const std::int64_t start = platform::TickMs();
     for (;;) {
         if (abortFlag.load())
             return false;
-        if (timeoutMs != kNoTimeLimit && platform::TickMs() - start >= static_cast<std::int64_t>(timeoutMs))
+        const std::int64_t polled = platform::TickMs();
+        if (timeoutMs != kNoTimeLimit && polled - start >= static_cast<std::int64_t>(timeoutMs))
             return false;
         InstrumentInterface* io = CurrentInterface;
         if (io == nullptr || io->HasFailed())
             return false;
         if (io->WaitServiceRequest())
             return !abortFlag.load();
-        platform::SleepMs(100);
+        // The interface waited part of the period at most; the rest is slept.
+        const std::int64_t waited = platform::TickMs() - polled;
+        if (waited < kPollPeriodMs)
+            platform::SleepMs(static_cast<int>(kPollPeriodMs - waited));
     }
 }
 

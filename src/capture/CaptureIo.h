@@ -9,9 +9,10 @@
 // All ones: wait without a time limit.
 constexpr unsigned kNoTimeLimit = 0xFFFFFFFFu;
 
-// Polls WaitServiceRequest of CurrentInterface, sleeping 100 ms between polls, until a
-// request came (true unless aborted meanwhile), the time-out passed or abort is set
-// (false). False at once without an open interface.
+// Polls WaitServiceRequest of CurrentInterface once every 100 ms (each waits at most that
+// long, the rest of the period is slept) until a request came (true unless aborted
+// meanwhile), the time-out passed or abort is set (false). False at once without an open
+// interface.
 bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag);
 
 // AwaitServiceRequest, then always "*ESR?" to clear the event status register.

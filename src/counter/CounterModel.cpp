@@ -1,13 +1,14 @@
 #include "counter/CounterModel.h"
 
 #include "capture/CaptureHost.h"
+#include "capture/CaptureIo.h"
 #include "capture/CaptureProcedure.h"
 #include "capture/CaptureType.h"
 #include "counter/CounterSettingsFile.h"
 #include "instrument/InstrumentInterface.h"
-#include "platform/Clock.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -329,22 +330,7 @@ int CounterModel::SelectedCaptureType() const
 
 bool CounterModel::WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag)
 {
-    const std::int64_t start = platform::TickMs();
-    bool came = false;
-    for (;;) {
-        InstrumentInterface* io = CurrentInterface;
-        if (abortFlag.load() || io == nullptr || io->HasFailed())
-            break;
-        if (io->WaitServiceRequest()) {
-            came = true;
-            break;
-        }
-        if (platform::TickMs() - start >= timeoutMs)
-            break;
-        platform::SleepMs(100);
-    }
-    Query("*ESR?", 32);
-    return came && !abortFlag.load();
+    return AwaitOperationComplete(static_cast<unsigned>(std::max(timeoutMs, 0)), abortFlag);
 }
 
 double CounterModel::ReadSingleValue(int function, int channel, int timeoutMs, const std::atomic<bool>& abortFlag)

@@ -189,7 +189,7 @@ public:
     std::string FunctionUnitForDisplay() const;
     static std::string FormatWithUnit(double value, const std::string& unit);
 
-    // Polls WaitServiceRequest every 100 ms until it is true, the time-out passes or
+    // AwaitOperationComplete: polls for the request until it came, the time-out passes or
     // abort is set; then "*ESR?". True only when the request came and abort is not set.
     bool WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag);
 

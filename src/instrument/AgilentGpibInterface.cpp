@@ -2,6 +2,7 @@
 
 #include "instrument/AgilentLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,6 +72,7 @@ bool AgilentGpibInterface::OpenDevice(int address)
         return false;
     }
     device_ = device;
+    ok_ = true;   // an error of the device before does not fail this one
     library_.itimeout(device_, timeout_);
     return true;
 }
@@ -142,7 +144,7 @@ bool AgilentGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    return library_.iwaithdlr(device_, timeout_) == 0;
+    return library_.iwaithdlr(device_, std::min(timeout_, kServiceRequestWaitMs)) == 0;
 }
 
 bool AgilentGpibInterface::CheckStatus(int status)

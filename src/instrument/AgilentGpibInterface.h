@@ -18,7 +18,8 @@ public:
     void Write(const char* command) override;
     void Read(char* buffer, int* count, int maxLength) override;
     void EnableServiceRequest() override;
-    // The library's wait for a request on the device, up to the time-out.
+    // The library's wait for a request on the device, up to the time-out and at most
+    // kServiceRequestWaitMs.
     bool WaitServiceRequest() override;
     void CloseDevice() override;
     const char* VendorName() const override { return "Agilent Technologies"; }

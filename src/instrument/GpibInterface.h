@@ -20,7 +20,8 @@ public:
     // For each address that opens: "*IDN?" (256 bytes), upper-cased, appended with the
     // address; the device is closed again. The list is cleared first.
     virtual void FindDevices(std::vector<GpibDeviceRecord>& devices);
-    // True when a device at the address answers.
+    // True when a device at the address answers. The opened device starts with ok set:
+    // an error of the device before (one that did not answer "*IDN?") does not carry over.
     virtual bool OpenDevice(int address) = 0;
     // The first address from 1 to 30 that answers.
     virtual bool OpenFirstDevice();

@@ -1,6 +1,9 @@
 #include "instrument/InstrumentInterface.h"
 
 #include "instrument/TextCopy.h"
+#include "platform/Clock.h"
+
+#include <chrono>
 
 namespace {
 std::atomic<WindowHandle> mainWindow{0};
@@ -51,4 +54,16 @@ void InstrumentInterface::EndRead(char* buffer, int* count, long long received, 
     if (count)
         *count = static_cast<int>(received);
     buffer[received > 0 ? received - 1 : 0] = '\0';
+}
+
+bool InstrumentInterface::PollFor(int limitMs, const std::function<bool()>& ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        if (ready())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        platform::SleepMs(1);   // poll without spinning a core
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 
 #include <atomic>
+#include <functional>
 
 class InstrumentInterface {
 public:
@@ -20,6 +21,8 @@ public:
     virtual void Read(char* buffer, int* count, int maxLength) = 0;
     virtual void Query(const char* command, char* buffer, int* count, int maxLength);
     virtual void EnableServiceRequest() = 0;
+    // True when a request came since EnableServiceRequest. Waits at most
+    // kServiceRequestWaitMs, so a caller that polls it honours an abort in time.
     virtual bool WaitServiceRequest() = 0;
     virtual void Pause(int milliseconds) = 0;
     virtual void CloseDevice() = 0;
@@ -31,6 +34,8 @@ public:
     // On an error status: fills the error text, clears ok, posts UM_IO_ERROR to the
     // main window with wParam = ErrorText(), returns true. Otherwise false.
     virtual bool CheckStatus(int status) = 0;
+
+    static constexpr int kServiceRequestWaitMs = 100;
 
     int Timeout() const { return timeout_; }
     const char* ErrorText() const { return errorText_; }
@@ -50,6 +55,10 @@ protected:
     // buffer, and makes the last byte received (the terminator) NUL.
     bool BeginRead(char* buffer, int* count, int maxLength, bool deviceOpen) const;
     static void EndRead(char* buffer, int* count, long long received, int maxLength);
+
+    // Asks ready every millisecond until it answers true (true) or limitMs have passed
+    // (false); asks at least once.
+    static bool PollFor(int limitMs, const std::function<bool()>& ready);
 
     int timeout_ = 0;
     std::atomic<bool> ok_{true};   // read by the UI thread while a capture runs

@@ -2,9 +2,8 @@
 
 #include "instrument/GpibErrorTexts.h"
 #include "instrument/KeithleyLibrary.h"
-#include "platform/Clock.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +55,7 @@ bool KeithleyGpibInterface::OpenDevice(int address)
     library_.setoutputEOS(0, 0);
     library_.setinputEOS(0);
     device_ = address;
+    ok_ = true;   // an error of the device before does not fail this one
     SetTimeout(timeout_);
     return true;
 }
@@ -119,17 +119,10 @@ bool KeithleyGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    const int seconds = timeout_ / 1000;
-    if (seconds <= 0)
+    const int roundedMs = timeout_ / 1000 * 1000;   // whole seconds
+    if (roundedMs <= 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        if (library_.srq())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        platform::SleepMs(1);   // poll without spinning a core
-    }
+    return PollFor(std::min(roundedMs, kServiceRequestWaitMs), [this] { return library_.srq() != 0; });
 }
 
 bool KeithleyGpibInterface::CheckStatus(int status)

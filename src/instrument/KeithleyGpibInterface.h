@@ -19,7 +19,8 @@ public:
     void Read(char* buffer, int* count, int maxLength) override;
     void EnableServiceRequest() override {}
     // Polls the library until a request is pending or the time-out, rounded down to
-    // whole seconds, has passed (below one second: false at once).
+    // whole seconds, has passed, at most kServiceRequestWaitMs (below one second: false
+    // at once).
     bool WaitServiceRequest() override;
     void CloseDevice() override;
     const char* VendorName() const override { return "Keithley Instruments"; }

@@ -165,15 +165,16 @@ bool NiGpibInterface::WaitServiceRequest()
 {
     if (device_ < 0 || !ok_)
         return false;
-    if (srqSeen)
-        return true;
-    int status = library_.ibwait(kBoard, ni488::kTimo | ni488::kSrqi);
-    if (status & ni488::kSrqi) {
+    // The board's status (ibwait without a mask returns at once) until SRQI shows.
+    return PollFor(kServiceRequestWaitMs, [this] {
+        if (srqSeen)
+            return true;
+        if (!(library_.ibwait(kBoard, 0) & ni488::kSrqi))
+            return false;
         srqSeen = true;
         srqArmed = false;
         return true;
-    }
-    return false;
+    });
 }
 
 bool NiGpibInterface::CheckStatus(int)

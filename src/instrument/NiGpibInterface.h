@@ -2,7 +2,7 @@
 // The GPIB interface over an NI-488.2 library (also linux-gpib's). Board 0 holds the
 // time-out, which takes only the NI codes for 100 ms to 1000 s; an error is the ERR bit of
 // the library's status, reported with the text of its error code. Service requests come
-// from the library's ibnotify callback when it has one, else from ibwait on the board.
+// from the library's ibnotify callback when it has one, else from the board's status.
 
 #include "instrument/GpibInterface.h"
 
@@ -22,7 +22,8 @@ public:
     void Write(const char* command) override;
     void Read(char* buffer, int* count, int maxLength) override;
     void EnableServiceRequest() override;
-    // True at once when the notification came; otherwise ibwait (board, TIMO | SRQI).
+    // True once the notification came or the board's status shows SRQI, asked for up to
+    // kServiceRequestWaitMs.
     bool WaitServiceRequest() override;
     void CloseDevice() override;
     const char* VendorName() const override { return "National Instruments"; }

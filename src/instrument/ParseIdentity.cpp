@@ -37,6 +37,13 @@ constexpr Model kModels[] = {
     {4, "RT-21", "RT21"}, {4, "MX421", "RT21"},
 };
 
+std::string UpperCased(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // Splits text at any of the separators, keeping empty fields.
 std::vector<std::string_view> Split(std::string_view text, std::string_view separators)
 {
@@ -98,8 +105,9 @@ const char* FindBrand(const char* manufacturer)
 {
     if (!manufacturer)
         return nullptr;
+    const std::string upper = UpperCased(manufacturer);
     for (const Brand& brand : kBrands)
-        if (std::strstr(manufacturer, brand.key))
+        if (upper.find(brand.key) != std::string::npos)
             return brand.displayName;
     return nullptr;
 }
@@ -122,9 +130,7 @@ bool FindModel(const char* modelName, CounterIdentity& out)
 bool ParseIdentity(const char* reply, CounterIdentity& out, bool lenient)
 {
     out = CounterIdentity{};
-    std::string text = reply ? reply : "";
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = UpperCased(reply ? reply : "");
 
     std::string_view manufacturer, model, serial, firmware;
     if (lenient) {

@@ -12,7 +12,7 @@
 // On failure out is left with what was recognised so far.
 bool ParseIdentity(const char* reply, CounterIdentity& out, bool lenient);
 
-// Display name of the first brand key found in the text (compared as given); null if none.
+// Display name of the first brand key found in the upper-cased text; null if none.
 const char* FindBrand(const char* manufacturer);
 // The model table entry equal to the name (case included): its family, model name and
 // type tag into out; false when no entry matches.

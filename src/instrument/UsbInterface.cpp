@@ -10,7 +10,6 @@
 
 namespace {
 constexpr unsigned kFindOpenTimeoutMs = 1000;
-constexpr unsigned kServiceRequestWaitMs = 1000;
 constexpr int kResourceNameSize = 256;   // VISA's resource descriptor size
 }
 

@@ -24,7 +24,8 @@ public:
     // Without an open device or after a failure the buffer becomes empty and count 0.
     void Read(char* buffer, int* count, int maxLength) override;
     void EnableServiceRequest() override;
-    // Waits up to 1000 ms for a queued service request, then reads the status byte.
+    // Waits up to kServiceRequestWaitMs for a queued service request, then reads the
+    // status byte.
     bool WaitServiceRequest() override;
     void Pause(int milliseconds) override;
     void CloseDevice() override;

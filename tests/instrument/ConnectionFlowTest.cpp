@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,14 +57,6 @@ private:
     ConnectionDialogs* previous_ = nullptr;
 };
 
-// The VISA stand-in's configuration entry point.
-bool ConfigureVisa(const std::string& text)
-{
-    static void* handle = dlopen(testsupport::SimVisaPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto configure = handle ? reinterpret_cast<int (*)(const char*)>(dlsym(handle, "moduscan_sim_configure")) : nullptr;
-    return configure && configure(text.c_str()) == 0;
-}
-
 bool OtherCopyCanTake(const char* name)
 {
     platform::BusMarker other(name);
@@ -75,9 +66,12 @@ bool OtherCopyCanTake(const char* name)
 // A manager over the VISA and the NI stand-ins, configured per test.
 class ConnectionFlow : public ::testing::Test {
 protected:
+    // The GPIB board of the manager; ni_ is its stand-in (another board's in GpibBoardFlow).
+    virtual GpibKind Board() const { return GpibKind::Ni; }
+
     void SetUp() override
     {
-        ni_ = GpibStandIn::Get(GpibKind::Ni);
+        ni_ = GpibStandIn::Get(Board());
         static VisaLibrary* visa = [] {
             auto* library = new VisaLibrary;   // kept loaded for the whole run
             library->LoadPath(testsupport::SimVisaPath());
@@ -103,7 +97,7 @@ protected:
     // usb and gpib: MODUSCAN_SIM texts of the two stand-ins.
     InterfaceManager& Manager(const std::string& usb, const std::string& gpib)
     {
-        EXPECT_TRUE(ConfigureVisa(usb));
+        EXPECT_TRUE(testsupport::ConfigureSimVisa(usb));
         EXPECT_TRUE(ni_->Configure(gpib));
         std::vector<InterfaceManager::GpibFactory> factories{[this] { return ni_->NewInterface(); }};
         manager_ = std::make_unique<InterfaceManager>(std::move(factories),
@@ -314,5 +308,103 @@ TEST_F(ConnectionFlow, QtDialogsEndWithTheirResults)
     ASSERT_NE(CurrentCounter, nullptr);
     EXPECT_EQ(CurrentCounter->Family(), FamilyRt20);
 }
+
+TEST_F(ConnectionFlow, DetectAllListsUsbCountersWhateverTheCaseOfTheirMaker)
+{
+    InterfaceManager& manager =
+        Manager("usb:rt21,serial=210042,maker=Veltrane Instruments;usb:rt20,maker=quelt corp", kNoGpib);
+    dialogs_.foundAnswer = ConnectionDialogs::kDetectAll;
+    std::vector<CounterRow> rows;
+    dialogs_.list = [&](CounterSearch& search) {
+        search.Fill();
+        rows = search.Rows();
+        return search.Connect(1);
+    };
+    ASSERT_TRUE(ConnectCounter(manager));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].manufacturer, "Veltrane Instruments AB");
+    EXPECT_EQ(rows[0].model, "RT-21");
+    EXPECT_EQ(rows[1].manufacturer, "Quelt Corporation");
+    EXPECT_EQ(rows[1].model, "RT-20");
+    EXPECT_EQ(rows[1].interface, "USB");
+    ASSERT_NE(CurrentCounter, nullptr);
+    EXPECT_EQ(CurrentCounter->Brand(), "Quelt Corporation");
+}
+
+// --- every GPIB board: an instrument that does not answer "*IDN?" ----------------------
+
+// Shows each box to a hook first, as a user who acts before answering.
+class BoxesWithHook : public platform::ScriptedMessageBoxes {
+public:
+    explicit BoxesWithHook(std::function<void()> hook) : hook_(std::move(hook)) {}
+    BoxAnswer Show(const platform::BoxRequest& request) override
+    {
+        hook_();
+        return ScriptedMessageBoxes::Show(request);
+    }
+
+private:
+    std::function<void()> hook_;
+};
+
+class GpibBoardFlow : public ConnectionFlow, public ::testing::WithParamInterface<GpibKind> {
+protected:
+    GpibKind Board() const override { return GetParam(); }
+    void SetUp() override
+    {
+        ConnectionFlow::SetUp();
+        boxes_.SetDefaultAnswer(BoxAnswer::Cancel);   // "Counter not found." ends the search
+    }
+};
+
+// Device 0 at address 3 listens and polls but never replies; device 1 is the counter.
+constexpr const char* kSilentThenCounter = "gpib:rt21,address=3,fault=noreply;gpib:rt20,address=8,model=RT-20L";
+
+TEST_P(GpibBoardFlow, ASilentInstrumentDoesNotHideTheCounterBehindIt)
+{
+    InterfaceManager& manager = Manager(kNoUsb, kSilentThenCounter);
+    ASSERT_TRUE(ConnectCounter(manager));
+    ASSERT_NE(CurrentCounter, nullptr);
+    EXPECT_EQ(CurrentCounter->ModelName(), "RT-20L");
+    EXPECT_EQ(platform::Profile::GetInt("Optimization", "Last GPIB Address", 0), 8);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_P(GpibBoardFlow, RetryFindsTheCounterAfterASilentInstrumentTimedOut)
+{
+    InterfaceManager& manager = Manager(kNoUsb, kSilentThenCounter);
+    ni_->SetListening(1, false);
+    BoxesWithHook boxes([this] { ni_->SetListening(1, true); });   // switched on, then Retry
+    boxes.Answer(BoxAnswer::Retry);
+    boxes.Answer(BoxAnswer::Cancel);
+    ASSERT_TRUE(ConnectCounter(manager));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Counter not found.");
+    ASSERT_NE(CurrentCounter, nullptr);
+    EXPECT_EQ(CurrentCounter->ModelName(), "RT-20L");
+}
+
+TEST_P(GpibBoardFlow, DetectAllListsTheCounterBehindASilentInstrument)
+{
+    InterfaceManager& manager = Manager("usb:rt21", kSilentThenCounter);
+    dialogs_.foundAnswer = ConnectionDialogs::kDetectAll;
+    std::vector<CounterRow> rows;
+    dialogs_.list = [&](CounterSearch& search) {
+        search.Fill();
+        rows = search.Rows();
+        return search.Connect(static_cast<int>(rows.size()) - 1);
+    };
+    ASSERT_TRUE(ConnectCounter(manager));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].model, "RT-20L");
+    EXPECT_EQ(rows[1].address, "8");
+    ASSERT_NE(CurrentCounter, nullptr);
+    EXPECT_EQ(CurrentCounter->ModelName(), "RT-20L");
+    EXPECT_EQ(manager.CurrentKind(), InterfaceManager::kGpib);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GpibBoardFlow,
+                         ::testing::Values(GpibKind::Ni, GpibKind::Keithley, GpibKind::Agilent),
+                         [](const auto& info) { return std::string(testsupport::KindName(info.param)); });
 
 } // namespace

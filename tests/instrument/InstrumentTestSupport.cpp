@@ -3,10 +3,12 @@
 #include "instrument/VisaLibrary.h"
 #include "platform/BusMarker.h"
 #include "platform/Profile.h"
+#include "sim/visa/SimVisaTestApi.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,33 @@ bool FileExists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+namespace {
+template <class F>
+F SimVisaEntry(const char* name)
+{
+    static void* handle = dlopen(SimVisaPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+}
+} // namespace
+
+bool ConfigureSimVisa(const std::string& text)
+{
+    auto configure = SimVisaEntry<ModuscanSimConfigureFn>("moduscan_sim_configure");
+    return configure && configure(text.c_str()) == 0;
+}
+
+std::string SimVisaCommandLog(int device)
+{
+    auto log = SimVisaEntry<ModuscanSimCommandLogFn>("moduscan_sim_command_log");
+    const int length = log ? log(device, nullptr, 0) : -1;
+    if (length < 0)
+        return "";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int now = log(device, text.data(), static_cast<unsigned>(text.size()));
+    text.resize(static_cast<std::size_t>(std::clamp(now, 0, length)));
+    return text;
 }
 
 void MessageRecorder::Drain()

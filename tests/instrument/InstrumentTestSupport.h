@@ -16,6 +16,12 @@ std::string SimVisaPath();          // the VISA stand-in library
 std::string PartialVisaPath();      // the library lacking viFlush
 bool FileExists(const std::string& path);
 
+// The VISA stand-in's test entry points, through a dlopen of its own (kept): its
+// configuration (MODUSCAN_SIM syntax; false when refused or not built) and the messages
+// a device received, one a line.
+bool ConfigureSimVisa(const std::string& text);
+std::string SimVisaCommandLog(int device);
+
 // Records what is posted to it.
 class MessageRecorder : public platform::MessageTarget {
 public:

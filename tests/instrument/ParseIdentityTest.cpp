@@ -126,10 +126,11 @@ TEST(ModelTable, TheNameWithCommasOnlyMatchesWhole)
     EXPECT_FALSE(FindModel(nullptr, found));
 }
 
-TEST(FindBrand, KeysAreComparedAsGiven)
+TEST(FindBrand, KeysAreFoundWhateverTheCase)
 {
     EXPECT_STREQ(FindBrand("VELTRANE INSTRUMENTS"), "Veltrane Instruments AB");
-    EXPECT_EQ(FindBrand("Veltrane Instruments"), nullptr);
+    EXPECT_STREQ(FindBrand("Veltrane Instruments"), "Veltrane Instruments AB");
+    EXPECT_EQ(FindBrand("Veltran"), nullptr);
     EXPECT_EQ(FindBrand(nullptr), nullptr);
 }
 

@@ -202,7 +202,7 @@ TEST_F(UsbOnSimulator, FilledBufferSuccessCodeCountsAsError)
     EXPECT_EQ(IoErrors().size(), 1u);
 }
 
-TEST_F(UsbOnSimulator, ServiceRequestArrivesOrTheWaitEndsAfterASecond)
+TEST_F(UsbOnSimulator, ServiceRequestArrivesOrTheWaitEndsAfterAPollPeriod)
 {
     ASSERT_TRUE(usb_->OpenFirstDevice());
     usb_->SetTimeout(100000);   // the wait does not follow the I/O time-out

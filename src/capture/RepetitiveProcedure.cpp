@@ -6,6 +6,7 @@
 #include "capture/SettingsAccessor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void RepetitiveProcedure::Measure()
     double delay = startTime_;
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         QueryStatus(256);
-        WriteFormatted(":ARM:DEL %le; :INIT; *OPC", RoundedDelay(delay));
+        WriteFormatted(":ARM:DEL %s; :INIT; *OPC", ScpiNumber(RoundedDelay(delay)).c_str());
         if (AwaitOperationComplete(kNoTimeLimit, abortRequested_))
             FetchAndStore(delay);
         delay += timeStep_;

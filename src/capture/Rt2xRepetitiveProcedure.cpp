@@ -3,6 +3,7 @@
 #include "capture/CaptureHost.h"
 #include "capture/CaptureIo.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,7 +46,7 @@ void Rt2xRepetitiveProcedure::Measure()
     double delay = startTime_;
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         io->Pause(kPause);
-        WriteFormatted(":ARM:DEL %le", RoundedDelay(delay));
+        WriteFormatted(":ARM:DEL %s", ScpiNumber(RoundedDelay(delay)).c_str());
         io->Pause(kPause);
         WriteFormatted("*ESE 1;*SRE 32;:INIT;*OPC");
         if (AwaitOperationComplete(kNoTimeLimit, abortRequested_) && !FetchAndStore(delay)) {

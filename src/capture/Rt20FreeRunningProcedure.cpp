@@ -68,10 +68,10 @@ std::optional<std::size_t> Rt20FreeRunningProcedure::ParseRecords(const unsigned
         return std::nullopt;
     if (length < 3 || std::memcmp(reply, "#18", 3) != 0)
         return DecodeTimestampBlock(reply, length, records);
-    // Items of "#18", value, separator, "#18", stamp in seconds; the last item's
-    // separator may be the terminator, which is not part of the reply.
+    // Items of "#18", value, separator, "#18", stamp in seconds, back to back; an item
+    // cut short is not decoded.
     std::size_t pos = 0;
-    while (records.size() < maxPairs && pos + kPairItem - 1 <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
+    while (records.size() < maxPairs && pos + kPairItem <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
            std::memcmp(reply + pos + 12, "#18", 3) == 0) {
         const double value = BigEndianDouble(reply + pos + 3);
         const double stamp = BigEndianDouble(reply + pos + 15);

@@ -44,11 +44,13 @@ void Rt20FreeRunningProcedure::FetchStatistics()
     if (InstrumentInterface* io = CurrentInterface)
         io->Query(":CALC:DATA?", reply.data(), &count, static_cast<int>(reply.size()));
     // "#18" and the 8 bytes of a big-endian double (the terminator follows).
-    if (count >= 11 && std::memcmp(reply.data(), "#18", 3) == 0) {
-        const double value = BigEndianDouble(reinterpret_cast<const unsigned char*>(reply.data()) + 3);
-        const SampleRecord record{blockStart_ - captureStart_, value};
-        StoreSamples(1, &record);
+    if (count < 11 || std::memcmp(reply.data(), "#18", 3) != 0) {
+        StopOnFetchFault(0, 1);
+        return;
     }
+    const double value = BigEndianDouble(reinterpret_cast<const unsigned char*>(reply.data()) + 3);
+    const SampleRecord record{blockStart_ - captureStart_, value};
+    StoreSamples(1, &record);
     fetched_ += blockSize_;
     ShowProgress();
 }

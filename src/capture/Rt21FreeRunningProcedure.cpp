@@ -39,7 +39,7 @@ void Rt21FreeRunningProcedure::FetchBlock()
         return;
     }
     Host().Msg("Fetching Data");
-    StreamFetches(blockSize_, abortRequested_, blockBuffer_, kBlockBufferSize,
+    const StreamResult result = StreamFetches(blockSize_, abortRequested_, blockBuffer_, kBlockBufferSize,
                   [this](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
                       const auto k = ParseRecords(reply, length, kChunkSamples, sampleArray_);
                       if (k && *k > 0) {
@@ -51,4 +51,6 @@ void Rt21FreeRunningProcedure::FetchBlock()
                       }
                       return k;
                   });
+    if (result.badReply)
+        StopOnFetchFault(result.delivered, blockSize_);
 }

@@ -31,7 +31,7 @@ void TotalizeProcedure::Measure()
     if (abortRequested_)
         return;
     std::uint64_t got = 0;
-    StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize,
+    const StreamResult result = StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize,
                   [&](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
                       const auto k = DecodeValuePairBlock(reply, length, records_);
                       if (k && *k > 0) {
@@ -44,4 +44,6 @@ void TotalizeProcedure::Measure()
                       }
                       return k;
                   });
+    if (result.badReply)
+        StopOnFetchFault(result.delivered, samples_);
 }

@@ -138,13 +138,13 @@ TEST_F(FreeRunningTest, AChunkWithTooFewSamplesStopsWithFetchingError)
     MakeModel(3);
     shortBy = 1;
     RunToEnd();
-    EXPECT_TRUE(host.Samples().empty());
+    EXPECT_EQ(host.Samples().size(), 127u);   // the samples the reply did carry
     const auto shown = boxes.Boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
     EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
                              "(127 samples have been fetched, 128 samples was expected)");
-    EXPECT_TRUE(HasText("Capturing was aborted"));
+    EXPECT_EQ(host.Texts().back(), "Capturing stopped by a fetching error");
     EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
 }
 

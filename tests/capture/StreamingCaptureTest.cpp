@@ -110,7 +110,7 @@ TEST_F(StreamingTest, FreeRunningStreamKeepsPaceWithoutIdlePauses)
     EXPECT_EQ(IdlePauses(), 0);
 }
 
-TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
+TEST_F(StreamingTest, HostileStreamRepliesStopTheCaptureWithAFetchingError)
 {
     struct Case {
         const char* name;
@@ -128,6 +128,7 @@ TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
             SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type));
             host.ClearSamples();
             io.ClearLog();
+            boxes.Clear();
             MakeModel(FamilyRt21);
             model->Capture().totalizeSamples = 128;
             fetches = 0;
@@ -135,7 +136,12 @@ TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
             RunToEnd(type);
             EXPECT_EQ(host.Samples().size(), 50u);   // the first fetch only
             EXPECT_EQ(fetches, 2);
-            EXPECT_EQ(host.Texts().back(), "Capturing was aborted");
+            const auto shown = boxes.Boxes();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
+            EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
+                                     "(50 samples have been fetched, 128 samples was expected)");
+            EXPECT_EQ(host.Texts().back(), "Capturing stopped by a fetching error");
             EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
         }
     }

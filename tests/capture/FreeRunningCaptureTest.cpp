@@ -1,3 +1,4 @@
+#include "FetchingErrorBox.h"
 #include "ProcedureFixture.h"
 
 #include "capture/FreeRunningProcedure.h"
@@ -139,12 +140,7 @@ TEST_F(FreeRunningTest, AChunkWithTooFewSamplesStopsWithFetchingError)
     shortBy = 1;
     RunToEnd();
     EXPECT_EQ(host.Samples().size(), 127u);   // the samples the reply did carry
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
-    EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
-                             "(127 samples have been fetched, 128 samples was expected)");
-    EXPECT_EQ(host.Texts().back(), "Capturing stopped by a fetching error");
+    ExpectFetchingError(boxes, host, 127, 128);
     EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
 }
 

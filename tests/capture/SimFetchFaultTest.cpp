@@ -2,11 +2,11 @@
 // stops with the "Fetching error" box and its own status text, and the samples that came
 // before the fault stay.
 
+#include "FetchingErrorBox.h"
 #include "SimCaptureFixture.h"
 
 #include "capture/CaptureType.h"
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 
@@ -91,17 +91,7 @@ TEST_P(SimFetchFault, StopsWithTheBoxAndKeepsTheSamplesBefore)
     } else {
         EXPECT_EQ(samples.size(), c.kept);
     }
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "Fetching has unexpected results, the measurement will stop.\n"
-                  "(%zu samples have been fetched, %zu samples was expected)",
-                  c.fetched == kStream ? samples.size() : c.fetched, c.expected);
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
-    EXPECT_EQ(shown[0].icon, platform::BoxIcon::Error);
-    EXPECT_EQ(shown[0].text, text);
-    EXPECT_EQ(host.Texts().back(), "Capturing stopped by a fetching error");
+    ExpectFetchingError(boxes, host, c.fetched == kStream ? samples.size() : c.fetched, c.expected);
     EXPECT_EQ(Log().back(), "*PSC 0;*CLS;*ESE 1;:ABORT");
 }
 

@@ -1,5 +1,6 @@
 // Raw timestamp, totalize and the streaming fetch loop they share with RT-21 free running.
 
+#include "capture/FetchingErrorBox.h"
 #include "capture/ProcedureFixture.h"
 
 #include "capture/CaptureType.h"
@@ -136,12 +137,7 @@ TEST_F(StreamingTest, HostileStreamRepliesStopTheCaptureWithAFetchingError)
             RunToEnd(type);
             EXPECT_EQ(host.Samples().size(), 50u);   // the first fetch only
             EXPECT_EQ(fetches, 2);
-            const auto shown = boxes.Boxes();
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
-            EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
-                                     "(50 samples have been fetched, 128 samples was expected)");
-            EXPECT_EQ(host.Texts().back(), "Capturing stopped by a fetching error");
+            ExpectFetchingError(boxes, host, 50, 128);
             EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
         }
     }

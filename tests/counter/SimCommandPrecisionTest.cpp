@@ -83,15 +83,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadSimulator(std::string("usb:") + GetParam().family));
         ASSERT_NO_FATAL_FAILURE(Identify());
     }
-
-    std::string Ask(const char* query)
-    {
-        CurrentInterface->Write(query);
-        char reply[256] = {};
-        int count = 0;
-        CurrentInterface->Read(reply, &count, sizeof reply);
-        return reply;
-    }
 };
 
 } // namespace
@@ -104,12 +95,8 @@ TEST_P(SimCommandPrecision, TheCounterHoldsTheValueSent)
         SCOPED_TRACE(value);
         GetParam().set(model.Settings(), value);
         model.SendAllSettings();
-        double error = -1.0;
-        EXPECT_TRUE(ParseReplyValue(Ask(":SYST:ERR?"), error));
-        EXPECT_EQ(error, 0.0);
-        double held = -1.0;
-        ASSERT_TRUE(ParseReplyValue(Ask(GetParam().query), held));
-        EXPECT_NEAR(held, value, std::fabs(value) * 1e-12);
+        EXPECT_EQ(AskNumber(":SYST:ERR?"), 0.0);
+        EXPECT_NEAR(AskNumber(GetParam().query), value, std::fabs(value) * 1e-12);
     }
 }
 

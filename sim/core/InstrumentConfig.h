@@ -15,6 +15,10 @@ struct FaultSettings {
     bool noReply = false;          // queries are answered by nothing (the reader times out)
     bool garbage = false;          // every reply byte but the final LF is replaced by junk
     bool wrongBlockCount = false;  // definite-length blocks announce a byte count off by one
+    bool shortBlockCount = false;  // definite-length blocks announce one byte fewer than they carry
+    bool truncate = false;         // replies lose the byte before their final LF
+    long long faultFrom = 0;       // the faults above but "no reply" hit only the binary
+                                   // replies (those starting with '#'), from the Nth on (0: every reply)
     long long nonFiniteEvery = 0;  // every Nth fetched value is NaN (0: never)
     long long disconnectAfter = 0; // the instrument goes silent after N transfers (0: never)
 };

@@ -178,11 +178,15 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
                 c.faults.garbage = true;
             else if (v == "blockcount")
                 c.faults.wrongBlockCount = true;
+            else if (v == "shortblock")
+                c.faults.shortBlockCount = true;
+            else if (v == "truncate")
+                c.faults.truncate = true;
             else {
-                error = "fault must be noreply, garbage or blockcount";
+                error = "fault must be noreply, garbage, blockcount, shortblock or truncate";
                 return false;
             }
-        } else if (key == "nonfinite" || key == "disconnect" || key == "clock") {
+        } else if (key == "nonfinite" || key == "disconnect" || key == "faultfrom" || key == "clock") {
             double v = 0;
             bool whole = key != "clock";
             if (!Number(value, v) || v < 0 || v > 1e15 || (whole && v != std::floor(v))) {
@@ -193,6 +197,8 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
                 c.faults.nonFiniteEvery = static_cast<long long>(v);
             else if (key == "disconnect")
                 c.faults.disconnectAfter = static_cast<long long>(v);
+            else if (key == "faultfrom")
+                c.faults.faultFrom = static_cast<long long>(v);
             else
                 c.identity.timebaseOffset = v;
         } else if (key == "serial") {

@@ -9,7 +9,9 @@
 //   setting      = "address=" 1..30                GPIB primary address (gpib only)
 //                | "model=" name                   "*IDN?" model name of the family ("MX421")
 //                | "maker=" text                   "*IDN?" manufacturer field
-//                | "fault=" ("noreply"|"garbage"|"blockcount")   (repeatable)
+//                | "fault=" ("noreply"|"garbage"|"blockcount"|"shortblock"|"truncate")   (repeatable)
+//                | "faultfrom=" N                  the faults but noreply hit only the binary
+//                                                  replies ('#' first), from the Nth on
 //                | "nonfinite=" N                  every Nth fetched value is NaN
 //                | "disconnect=" N                 silent after N transfers (writes and reads)
 //                | "clock=" seconds                time-stamp counter reading at start (wrap tests)

@@ -33,12 +33,27 @@ size_t VirtualCounter::Read(char* buffer, size_t max, bool& end)
     ++transfers_;
     size_t n = engine_.ReadOutput(buffer, max, end);
     const FaultSettings& f = config_.faults;
-    if (f.wrongBlockCount && atMessageStart_ && n >= 3 && buffer[0] == '#' && buffer[1] > '0' && buffer[1] <= '9') {
-        size_t last = 1 + static_cast<size_t>(buffer[1] - '0');
-        if (last < n)
-            buffer[last] = buffer[last] == '9' ? '8' : static_cast<char>(buffer[last] + 1);
+    if (atMessageStart_) {
+        const bool binary = n > 0 && buffer[0] == '#';
+        binaryReplies_ += binary ? 1 : 0;
+        faulty_ = f.faultFrom == 0 || (binary && binaryReplies_ >= f.faultFrom);
     }
-    if (f.garbage) {
+    if (faulty_ && f.truncate && end && n >= 2) {
+        buffer[n - 2] = buffer[n - 1];
+        --n;
+    }
+    const bool blockHeader = atMessageStart_ && n >= 3 && buffer[0] == '#' && buffer[1] > '0' && buffer[1] <= '9';
+    const size_t last = blockHeader ? 1 + static_cast<size_t>(buffer[1] - '0') : 0;
+    if (faulty_ && f.wrongBlockCount && blockHeader && last < n)
+        buffer[last] = buffer[last] == '9' ? '8' : static_cast<char>(buffer[last] + 1);
+    if (faulty_ && f.shortBlockCount && blockHeader && last < n) {
+        size_t i = last;   // the count less one, borrowing through its digits
+        for (; i > 2 && buffer[i] == '0'; --i)
+            buffer[i] = '9';
+        if (buffer[i] > '0')
+            --buffer[i];
+    }
+    if (faulty_ && f.garbage) {
         static const char junk[] = "?%&!x";
         for (size_t i = 0; i < n; ++i)
             if (!(end && i + 1 == n))

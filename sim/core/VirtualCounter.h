@@ -30,8 +30,9 @@ public:
     const CounterFamily& Family() const { return *family_; }
 
     // Faults of the configuration apply here: a disconnected counter ignores writes and
-    // has no output; with "no reply" replies are dropped; "garbage" and "wrong block
-    // count" change the bytes read.
+    // has no output; with "no reply" replies are dropped; "garbage", the block counts and
+    // "truncate" change the bytes read (of every reply, or with "fault from" of the
+    // binary ones from the Nth on).
     void Write(std::string_view message, double now);
     void Update(double now);
     bool HasOutput();
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<CounterFamily> family_;
     long long transfers_ = 0;
     bool atMessageStart_ = true;
+    long long binaryReplies_ = 0; // replies read that start with '#'
+    bool faulty_ = false;         // the reply being read gets the reply faults
 };
 
 } // namespace sim

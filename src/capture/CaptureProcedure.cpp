@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <string>
 
 using platform::BoxAnswer;
@@ -41,6 +42,7 @@ bool CaptureProcedure::Start()
     if (host == nullptr || model_ == nullptr)
         return false;
     host_ = host;
+    fetchFailed_ = false;
     abortRequested_ = false;
     host_->ProgressSetStep(1);
     host_->ProgressSetPos(0);
@@ -86,7 +88,9 @@ void CaptureProcedure::Run()
             Host().SetAcquiring(false);
             ok = true;
         }
-        if (abortRequested_)
+        if (fetchFailed_)
+            Host().Msg("Capturing stopped by a fetching error");
+        else if (abortRequested_)
             Host().Msg("Capturing was aborted");
         else if (ok)
             Host().Msg("Capturing finished");
@@ -97,6 +101,20 @@ void CaptureProcedure::Run()
     if (InstrumentInterface* io = CurrentInterface)
         io->Write(kCleanUp);
     Host().PostToFrame(UM_CAPTURE_FINISHED, 0, 0);
+}
+
+void CaptureProcedure::StopOnFetchFault(std::uint64_t fetched, std::uint64_t expected)
+{
+    abortRequested_ = true;
+    const InstrumentInterface* io = CurrentInterface;
+    if (io == nullptr || io->HasFailed() || fetchFailed_.exchange(true))
+        return;
+    constexpr std::uint64_t kLargest = 0xFFFFFFFFu;
+    platform::ShowMessageBoxF("Fetching error", BoxButtons::Ok, BoxIcon::Error,
+                              "Fetching has unexpected results, the measurement will stop.\n"
+                              "(%u samples have been fetched, %u samples was expected)",
+                              static_cast<unsigned>(std::min(fetched, kLargest)),
+                              static_cast<unsigned>(std::min(expected, kLargest)));
 }
 
 bool CaptureProcedure::PrepareCapture()

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -65,8 +66,14 @@ protected:
     void ShowSettingsPage(LPARAM page);
     // The "Error settings" box.
     static void ReportSettingsNotSet();
+    // A reply the capture cannot use (not a data block, or other than the samples asked
+    // for): the "Fetching error" box with the counts, once, and the capture stops with a
+    // status that tells so. The samples delivered before stay. No box when the interface
+    // has failed: it reported its error, and the capture ends as an abort.
+    void StopOnFetchFault(std::uint64_t fetched, std::uint64_t expected);
 
     std::atomic<bool> abortRequested_{true};
+    std::atomic<bool> fetchFailed_{false};
     CaptureHost* host_ = nullptr;     // the host of the running capture
     CounterModel* model_ = nullptr;
 

@@ -6,7 +6,6 @@
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <array>
@@ -137,9 +136,11 @@ void FreeRunningProcedure::FetchBlock()
         if (abortRequested_)
             return;
         const std::uint32_t n = std::min(kChunkSamples, blockSize_ - kChunkSamples * chunk);
-        if (FetchChunk(chunk, n, records)) {
-            StoreSamples(n, records.data());
-            fetched_ += n;
+        // A chunk that failed leaves in records the samples it did hold.
+        const std::size_t usable = FetchChunk(chunk, n, records) ? n : std::min<std::size_t>(records.size(), n);
+        if (usable > 0) {
+            StoreSamples(usable, records.data());
+            fetched_ += static_cast<std::uint32_t>(usable);
             ShowProgress();
         }
     }
@@ -150,17 +151,14 @@ bool FreeRunningProcedure::FetchChunk(std::uint32_t chunk, std::uint32_t count, 
     WriteFormatted(":FETC:ARR? %d", static_cast<int>(count));
     std::vector<char> buffer(kChunkBufferSize, '\0');
     int received = 0;
-    if (!ReadDataBlock(buffer.data(), kChunkBufferSize, abortRequested_, &received))
-        return false;
-    const std::size_t k = ParseBlock(chunk, reinterpret_cast<const unsigned char*>(buffer.data()),
-                                     static_cast<std::size_t>(received), records);
+    records.clear();
+    std::size_t k = 0;
+    if (ReadDataBlock(buffer.data(), kChunkBufferSize, abortRequested_, &received))
+        k = ParseBlock(chunk, reinterpret_cast<const unsigned char*>(buffer.data()),
+                       static_cast<std::size_t>(received), records);
     if (k == count)
         return true;
-    platform::ShowMessageBoxF("Fetching error", platform::BoxButtons::Ok, platform::BoxIcon::Error,
-                              "Fetching has unexpected results, the measurement will stop.\n"
-                              "(%u samples have been fetched, %u samples was expected)",
-                              static_cast<unsigned>(k), static_cast<unsigned>(count));
-    abortRequested_ = true;
+    StopOnFetchFault(k, count);
     return false;
 }
 
@@ -190,7 +188,10 @@ void FreeRunningProcedure::FetchStatistics()
         io->Query(":CALC:DATA?", reply.data(), nullptr, static_cast<int>(reply.size()));
     reply.back() = '\0';
     double value = 0.0;
-    ParseReplyValue(reply.data(), value);
+    if (!ParseReplyValue(reply.data(), value)) {
+        StopOnFetchFault(0, 1);
+        return;
+    }
     const SampleRecord record{blockStart_ - captureStart_, value};
     StoreSamples(1, &record);
     fetched_ += blockSize_;

@@ -31,6 +31,8 @@ public:
     virtual bool StartBlock();                                          // 11
     virtual void FetchBlock();                                          // 12
     virtual void FetchStatistics();                                     // 13
+    // False when the reply is not a block of count samples (the fetch fault is reported);
+    // records then holds the samples the reply did carry.
     virtual bool FetchChunk(std::uint32_t chunk, std::uint32_t count,
                             std::vector<SampleRecord>& records);        // 14
     // Decodes a reply of length bytes into records (cleared first); returns their count.

@@ -6,13 +6,12 @@
 #include "capture/SettingsAccessor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -157,12 +156,9 @@ double RepetitiveProcedure::GridFloor(double t) const
 
 RepetitiveProcedure::ArmDelay RepetitiveProcedure::DelayToSend(double delay) const
 {
-    ArmDelay sent{};
-    const int length = std::snprintf(sent.text, sizeof sent.text, "%le", RoundedDelay(delay));
-    const char* end = sent.text + std::clamp<int>(length, 0, sizeof sent.text - 1);
-    if (std::from_chars(sent.text, end, sent.value).ec != std::errc())
-        sent.value = delay;
-    return sent;
+    // The text reads back as exactly the rounded delay, so x is what the counter received.
+    const double rounded = RoundedDelay(delay);
+    return {ScpiNumber(rounded), rounded};
 }
 
 bool RepetitiveProcedure::FetchAndStore(double delay)
@@ -203,7 +199,7 @@ void RepetitiveProcedure::Measure()
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         QueryStatus(256);
         const ArmDelay sent = DelayToSend(delay);
-        WriteFormatted(":ARM:DEL %s; :INIT; *OPC", sent.text);
+        WriteFormatted(":ARM:DEL %s; :INIT; *OPC", sent.text.c_str());
         if (AwaitOperationComplete(kNoTimeLimit, abortRequested_))
             FetchAndStore(sent.value);
         delay += timeStep_;

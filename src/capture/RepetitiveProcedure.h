@@ -8,6 +8,7 @@
 #include "capture/CaptureProcedure.h"
 
 #include <cstdint>
+#include <string>
 
 class RepetitiveProcedure : public CaptureProcedure {
 public:
@@ -31,10 +32,10 @@ protected:
     virtual bool LimitsStopTime() const { return true; }
     // ":ARM:SOUR IMM" and ":ACQ:APER MIN" before the period measurement.
     virtual void SetupPeriodMeasurement();
-    // A delay on the arm delay grid as the arm delay command carries it ("%le"), and the
-    // value the counter reads from that text.
+    // A delay on the arm delay grid as the arm delay command carries it, and the value
+    // the counter reads from that text.
     struct ArmDelay {
-        char text[32];
+        std::string text;
         double value;
     };
     ArmDelay DelayToSend(double delay) const;

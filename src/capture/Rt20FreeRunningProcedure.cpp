@@ -44,11 +44,13 @@ void Rt20FreeRunningProcedure::FetchStatistics()
     if (InstrumentInterface* io = CurrentInterface)
         io->Query(":CALC:DATA?", reply.data(), &count, static_cast<int>(reply.size()));
     // "#18" and the 8 bytes of a big-endian double (the terminator follows).
-    if (count >= 11 && std::memcmp(reply.data(), "#18", 3) == 0) {
-        const double value = BigEndianDouble(reinterpret_cast<const unsigned char*>(reply.data()) + 3);
-        const SampleRecord record{blockStart_ - captureStart_, value};
-        StoreSamples(1, &record);
+    if (count < 11 || std::memcmp(reply.data(), "#18", 3) != 0) {
+        StopOnFetchFault(0, 1);
+        return;
     }
+    const double value = BigEndianDouble(reinterpret_cast<const unsigned char*>(reply.data()) + 3);
+    const SampleRecord record{blockStart_ - captureStart_, value};
+    StoreSamples(1, &record);
     fetched_ += blockSize_;
     ShowProgress();
 }
@@ -68,10 +70,10 @@ std::optional<std::size_t> Rt20FreeRunningProcedure::ParseRecords(const unsigned
         return std::nullopt;
     if (length < 3 || std::memcmp(reply, "#18", 3) != 0)
         return DecodeTimestampBlock(reply, length, records);
-    // Items of "#18", value, separator, "#18", stamp in seconds; the last item's
-    // separator may be the terminator, which is not part of the reply.
+    // Items of "#18", value, separator, "#18", stamp in seconds, back to back; an item
+    // cut short is not decoded.
     std::size_t pos = 0;
-    while (records.size() < maxPairs && pos + kPairItem - 1 <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
+    while (records.size() < maxPairs && pos + kPairItem <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
            std::memcmp(reply + pos + 12, "#18", 3) == 0) {
         const double value = BigEndianDouble(reply + pos + 3);
         const double stamp = BigEndianDouble(reply + pos + 15);

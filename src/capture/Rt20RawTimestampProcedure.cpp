@@ -59,16 +59,18 @@ void Rt20RawTimestampProcedure::FetchEvents()
         const std::uint32_t n = std::min(kChunkEvents, samples_ - kChunkEvents * chunk);
         WriteFormatted(":FETC:ARR? %d", static_cast<int>(n));
         int received = 0;
-        if (!ReadDataBlock(buffer.data(), kChunkBufferSize, abortRequested_, &received))
-            continue;   // abort is set
-        if (!DecodeTimestampBlock(reinterpret_cast<const unsigned char*>(buffer.data()),
-                                  static_cast<std::size_t>(received), records_)) {
-            abortRequested_ = true;   // not a definite-length block
-            continue;
-        }
+        records_.clear();
+        if (ReadDataBlock(buffer.data(), kChunkBufferSize, abortRequested_, &received))
+            DecodeTimestampBlock(reinterpret_cast<const unsigned char*>(buffer.data()),
+                                 static_cast<std::size_t>(received), records_);
+        const std::size_t k = records_.size();
+        if (k > n)
+            records_.resize(n);
         DeliverEvents(records_);
-        delivered += n;
+        delivered += records_.size();
         Host().ProgressSetPos(ToProgress(delivered));
+        if (k != n)
+            StopOnFetchFault(k, n);
     }
     Host().SetDataUpdated(false);
 }

@@ -39,16 +39,18 @@ void Rt21FreeRunningProcedure::FetchBlock()
         return;
     }
     Host().Msg("Fetching Data");
-    StreamFetches(blockSize_, abortRequested_, blockBuffer_, kBlockBufferSize,
-                  [this](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
-                      const auto k = ParseRecords(reply, length, kChunkSamples, sampleArray_);
-                      if (k && *k > 0) {
-                          Host().SetDataUpdated(true);
-                          StoreSamples(*k, sampleArray_.data());
-                          Host().SetDataUpdated(false);
-                          fetched_ += static_cast<std::uint32_t>(*k);
-                          ShowProgress();
-                      }
-                      return k;
-                  });
+    const auto deliver = [this](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
+        const auto k = ParseRecords(reply, length, kChunkSamples, sampleArray_);
+        if (k && *k > 0) {
+            Host().SetDataUpdated(true);
+            StoreSamples(*k, sampleArray_.data());
+            Host().SetDataUpdated(false);
+            fetched_ += static_cast<std::uint32_t>(*k);
+            ShowProgress();
+        }
+        return k;
+    };
+    const StreamResult result = StreamFetches(blockSize_, abortRequested_, blockBuffer_, kBlockBufferSize, deliver);
+    if (result.badReply)
+        StopOnFetchFault(result.delivered, blockSize_);
 }

@@ -39,16 +39,18 @@ void Rt21RawTimestampProcedure::FetchEvents()
     Host().ProgressSetPos(0);
     Host().ProgressSetRange(0, ToProgress(samples_));
     std::uint64_t got = 0;
-    StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize,
-                  [&](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
-                      const auto k = DecodeTimestampBlock(reply, length, records_);
-                      if (k && *k > 0) {
-                          Host().SetDataUpdated(true);
-                          DeliverEvents(records_);
-                          Host().SetDataUpdated(false);
-                          got += *k;
-                          Host().ProgressSetPos(ToProgress(got));
-                      }
-                      return k;
-                  });
+    const auto deliver = [&](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
+        const auto k = DecodeTimestampBlock(reply, length, records_);
+        if (k && *k > 0) {
+            Host().SetDataUpdated(true);
+            DeliverEvents(records_);
+            Host().SetDataUpdated(false);
+            got += *k;
+            Host().ProgressSetPos(ToProgress(got));
+        }
+        return k;
+    };
+    const StreamResult result = StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize, deliver);
+    if (result.badReply)
+        StopOnFetchFault(result.delivered, samples_);
 }

@@ -3,6 +3,7 @@
 #include "capture/CaptureHost.h"
 #include "capture/CaptureIo.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,7 +47,7 @@ void Rt2xRepetitiveProcedure::Measure()
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         io->Pause(kPause);
         const ArmDelay sent = DelayToSend(delay);
-        WriteFormatted(":ARM:DEL %s", sent.text);
+        WriteFormatted(":ARM:DEL %s", sent.text.c_str());
         io->Pause(kPause);
         WriteFormatted("*ESE 1;*SRE 32;:INIT;*OPC");
         if (AwaitOperationComplete(kNoTimeLimit, abortRequested_) && !FetchAndStore(sent.value)) {

@@ -7,6 +7,7 @@
 #include "capture/ReadoutDialogs.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,8 +165,8 @@ bool SignalReadoutProcedure::AnalyseChannel(int channel, double& carrierFrequenc
     // 3. The carrier period at the middle level.
     WriteFormatted(":AVER:STAT ON;:ARM:SOUR IMM;:ACQ:HOFF:STATE OFF;:CALC:AVER OFF");
     WriteFormatted(":INP%d:LEV:AUTO OFF", channel);
-    WriteFormatted(":INP%d:LEV %lf", channel, mid);
-    WriteFormatted(":ACQ:APER %lf", 0.01);
+    WriteFormatted(":INP%d:LEV %s", channel, ScpiNumber(mid).c_str());
+    WriteFormatted(":ACQ:APER %s", ScpiNumber(0.01).c_str());
     const double carrierPeriod = model_->ReadSingleValue(kPeriod, channel, kTimeLimitMs, abortRequested_);
     if (abortRequested_ || !(carrierPeriod >= std::numeric_limits<double>::min()))
         return false;
@@ -248,7 +249,7 @@ bool SignalReadoutProcedure::Burst(int channel, double level, long long n, Burst
     io->Pause(kPause);
     WriteFormatted("*SRE 0");
     io->Pause(kPause);
-    WriteFormatted(":INP%d:LEV %lf", channel, level);
+    WriteFormatted(":INP%d:LEV %s", channel, ScpiNumber(level).c_str());
     io->Pause(kPause);
     WriteFormatted(":FUNC 'TSTA %d'", channel);
     io->Pause(kPause);

@@ -7,27 +7,31 @@ namespace {
 constexpr int kIdlePauseMs = 100;
 } // namespace
 
-std::uint64_t StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, std::vector<char>& buffer,
-                            int bufferSize, const StreamHandler& handle)
+StreamResult StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, std::vector<char>& buffer,
+                           int bufferSize, const StreamHandler& handle)
 {
     if (static_cast<int>(buffer.size()) != bufferSize)
         buffer.assign(static_cast<std::size_t>(bufferSize), '\0');
     WriteFormatted("*SRE 16");
-    std::uint64_t got = 0;
+    StreamResult result;
+    std::uint64_t& got = result.delivered;
     while (got < wanted && !abortFlag) {
         std::size_t k = 0;
         if (InstrumentInterface* io = CurrentInterface)
             io->EnableServiceRequest();
         WriteFormatted(":FETC:ARR? MAX");
         int received = 0;
-        if (AwaitServiceRequest(kNoTimeLimit, abortFlag) &&
-            ReadDataBlock(buffer.data(), bufferSize, abortFlag, &received)) {
-            const std::optional<std::size_t> delivered =
-                handle(reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<std::size_t>(received));
+        if (AwaitServiceRequest(kNoTimeLimit, abortFlag)) {
+            std::optional<std::size_t> delivered;
+            if (ReadDataBlock(buffer.data(), bufferSize, abortFlag, &received))
+                delivered = handle(reinterpret_cast<const unsigned char*>(buffer.data()),
+                                   static_cast<std::size_t>(received));
             if (delivered)
                 k = *delivered;
-            else
-                abortFlag = true;   // a '#' reply that is no block: the stream is out of step
+            else {
+                abortFlag = true;   // the stream is out of step
+                result.badReply = true;
+            }
         }
         got += k;
         if (k == 0 && got < wanted && !abortFlag) {
@@ -36,5 +40,5 @@ std::uint64_t StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, 
         }
     }
     WriteFormatted("*SRE 0");
-    return got;
+    return result;
 }

@@ -17,8 +17,13 @@
 // number of records delivered, or nothing when the reply is not a valid block.
 using StreamHandler = std::function<std::optional<std::size_t>(const unsigned char* reply, std::size_t length)>;
 
+struct StreamResult {
+    std::uint64_t delivered = 0;
+    bool badReply = false;   // a reply that is no valid block ended the fetches
+};
+
 // Fetches until `wanted` records were delivered or abortFlag is set. A reply that does
-// not start with '#' or is not a valid block sets abortFlag. Returns the records
-// delivered. buffer is resized to bufferSize once.
-std::uint64_t StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, std::vector<char>& buffer,
-                            int bufferSize, const StreamHandler& handle);
+// not start with '#' or is not a valid block sets abortFlag and badReply. buffer is
+// resized to bufferSize once.
+StreamResult StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, std::vector<char>& buffer,
+                           int bufferSize, const StreamHandler& handle);

@@ -31,17 +31,19 @@ void TotalizeProcedure::Measure()
     if (abortRequested_)
         return;
     std::uint64_t got = 0;
-    StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize,
-                  [&](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
-                      const auto k = DecodeValuePairBlock(reply, length, records_);
-                      if (k && *k > 0) {
-                          Host().SetDataUpdated(true);
-                          for (const SampleRecord& r : records_)
-                              Host().AddSample(r.x, r.y, false);
-                          Host().SetDataUpdated(false);
-                          got += *k;
-                          Host().ProgressSetPos(static_cast<int>(std::min<std::uint64_t>(got, INT_MAX)));
-                      }
-                      return k;
-                  });
+    const auto deliver = [&](const unsigned char* reply, std::size_t length) -> std::optional<std::size_t> {
+        const auto k = DecodeValuePairBlock(reply, length, records_);
+        if (k && *k > 0) {
+            Host().SetDataUpdated(true);
+            for (const SampleRecord& r : records_)
+                Host().AddSample(r.x, r.y, false);
+            Host().SetDataUpdated(false);
+            got += *k;
+            Host().ProgressSetPos(static_cast<int>(std::min<std::uint64_t>(got, INT_MAX)));
+        }
+        return k;
+    };
+    const StreamResult result = StreamFetches(samples_, abortRequested_, buffer_, kBlockBufferSize, deliver);
+    if (result.badReply)
+        StopOnFetchFault(result.delivered, samples_);
 }

@@ -6,6 +6,7 @@
 #include "capture/SettingsAccessor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -124,11 +125,11 @@ void WaveformProcedure::SetupCounter()
     WriteFormatted(":INP:LEV:AUTO OFF;:INP2:LEV:AUTO OFF");
     const double timeout =
         std::clamp(stopTime_, model_->MeasurementTimeoutLimit(true), model_->MeasurementTimeoutLimit(false));
-    WriteFormatted(":SYST:TOUT ON; TOUT:TIME %le", timeout);
+    WriteFormatted(":SYST:TOUT ON; TOUT:TIME %s", ScpiNumber(timeout).c_str());
     const char* input = channel_ == 2 ? ":INP2" : ":INP";
     WriteFormatted("%s:ATT %u", input, attenuation_);
     const double mid = std::trunc((voltMax_ + voltMin_) / voltResolution_ * 0.5) * voltResolution_;
-    WriteFormatted("%s:LEV %f", input, mid);
+    WriteFormatted("%s:LEV %s", input, ScpiNumber(mid).c_str());
 }
 
 void WaveformProcedure::Measure()
@@ -184,7 +185,7 @@ void WaveformProcedure::ScanLevel(double level, int slope)
     const double trigger = slope == 0 ? q + h * levelResolution_ : q - h * levelResolution_;
     const char* input = channel_ == 1 ? ":INP2" : ":INP";
     WriteFormatted("%s:SLOP %s", input, slope == 0 ? "POS" : "NEG");
-    WriteFormatted("%s:LEV %.5lf", input, trigger);
+    WriteFormatted("%s:LEV %s", input, ScpiNumber(trigger).c_str());
 
     const double resolution = model_->HoldOffResolution();
     const double minHoldOff = model_->HoldOffTimeLimit(true);
@@ -222,7 +223,7 @@ void WaveformProcedure::SetHoldOff(double time, double resolution, bool& holdOff
             WriteFormatted(":ACQ:HOFF ON");
             holdOffOn = true;
         }
-        WriteFormatted(":ACQ:HOFF:TIME %le", time);
+        WriteFormatted(":ACQ:HOFF:TIME %s", ScpiNumber(time).c_str());
     } else if (holdOffOn) {
         WriteFormatted(":ACQ:HOFF OFF");
         holdOffOn = false;

@@ -6,6 +6,8 @@
 #include "capture/CaptureType.h"
 #include "counter/CounterSettingsFile.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -429,7 +431,7 @@ void CounterModel::SetMeasurementTime(double seconds)
     if (seconds > maximum)
         seconds = maximum;
     settings_.measurementTime = seconds;
-    WriteFormatted(":ACQ:APER %e", seconds);
+    WriteFormatted(":ACQ:APER %s", ScpiNumber(seconds).c_str());
     Pause(kPause);
     Send(":ACQ:APER?");
     Pause(kPause);
@@ -481,7 +483,8 @@ void CounterModel::SendLevel(const char* prefix, InputSettings& input, int reply
     }
     WriteFormatted("%s:LEV:AUTO OFF", prefix);
     char command[128];
-    std::snprintf(command, sizeof command, "%s:LEV %le; *WAI; %s:LEV?", prefix, input.triggerLevel, prefix);
+    std::snprintf(command, sizeof command, "%s:LEV %s; *WAI; %s:LEV?", prefix, ScpiNumber(input.triggerLevel).c_str(),
+                  prefix);
     ReadBackInto(Query(command, replyLength), input.triggerLevel);
 }
 
@@ -551,7 +554,7 @@ void CounterModel::SendStartArming()
         Send(":ARM:DEL 0");
     } else if (arming.delayMode == 1) {
         char command[128];
-        std::snprintf(command, sizeof command, ":ARM:DEL %le; *WAI; :ARM:DEL?", arming.delayTime);
+        std::snprintf(command, sizeof command, ":ARM:DEL %s; *WAI; :ARM:DEL?", ScpiNumber(arming.delayTime).c_str());
         ReadBackInto(Query(command, 100), arming.delayTime);
     } else {
         WriteFormatted(":ARM:ECO %ld", static_cast<long>(arming.delayCount));
@@ -573,7 +576,7 @@ void CounterModel::SendHoldOff()
     Send(":ACQ:HOFF ON");
     if (holdOff.holdOffMode == 1) {
         Send(":ACQ:HOFF:MODE TIME");
-        WriteFormatted(":ACQ:HOFF:TIME %le", holdOff.holdOffTime);
+        WriteFormatted(":ACQ:HOFF:TIME %s", ScpiNumber(holdOff.holdOffTime).c_str());
         Send("*WAI");
         ReadBackInto(Query(":ACQ:HOFF:TIME?", 100), holdOff.holdOffTime);
     } else if (HasCapability(9)) {
@@ -625,7 +628,7 @@ void CounterModel::SendInternalFormatByResolution(int function, int useStatistic
 
 void CounterModel::SetValueDouble(const std::string& command, double& value)
 {
-    WriteFormatted("%s %le", command.c_str(), value);
+    WriteFormatted("%s %s", command.c_str(), ScpiNumber(value).c_str());
     Pause(kPause);
     WriteFormatted("%s?", command.c_str());
     ReadBackInto(Read(128), value);

@@ -1,6 +1,7 @@
 #include "counter/Rt15CounterModel.h"
 
 #include "capture/CaptureHost.h"
+#include "instrument/ScpiNumber.h"
 
 #include <cstdio>
 
@@ -73,7 +74,7 @@ void Rt15CounterModel::SendLevelA()
     Send(":INP:LEV:AUTO OFF");
     Send(":INP:HYST MIN");
     char command[128];
-    std::snprintf(command, sizeof command, ":INP:LEV %le; *WAI; :INP:LEV?", input.triggerLevel);
+    std::snprintf(command, sizeof command, ":INP:LEV %s; *WAI; :INP:LEV?", ScpiNumber(input.triggerLevel).c_str());
     ReadBackInto(Query(command, 100), input.triggerLevel);
 }
 
@@ -91,7 +92,7 @@ void Rt15CounterModel::SendHoldOff()
     if (!settings_.holdOff.useHoldOff)
         Send(":SDEL MIN");
     else
-        WriteFormatted(":SDEL %lf", settings_.holdOff.holdOffTime);
+        WriteFormatted(":SDEL %s", ScpiNumber(settings_.holdOff.holdOffTime).c_str());
 }
 
 void Rt15CounterModel::SendStatistics() {}

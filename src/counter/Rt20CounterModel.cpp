@@ -3,6 +3,7 @@
 #include "capture/CaptureHost.h"
 #include "capture/CaptureType.h"
 #include "instrument/InstrumentInterface.h"
+#include "instrument/ScpiNumber.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void Rt20CounterModel::SetMeasurementTime(double seconds)
     CounterModel::SetMeasurementTime(seconds);
     if (settings_.function != kBurst)
         return;
-    WriteFormatted(":FREQ:BURS:APER %e", seconds);
+    WriteFormatted(":FREQ:BURS:APER %s", ScpiNumber(seconds).c_str());
     Send(":FREQ:BURS:APER?");
     ReadBackInto(Read(256), settings_.measurementTime);
 }
@@ -126,7 +127,7 @@ void Rt20CounterModel::SetPacingTime(double seconds)
     settings_.pacingTime = seconds;
     const int selected = SelectedCaptureType();
     if (seconds > 0 && (selected == CaptureFreeRunning || selected == CaptureRawTimestamp)) {
-        WriteFormatted(":TRIG:SOUR TIM; :TRIG:TIM %e", seconds);
+        WriteFormatted(":TRIG:SOUR TIM; :TRIG:TIM %s", ScpiNumber(seconds).c_str());
         Send(":TRIG:TIM?");
         ReadBackInto(Read(256), settings_.pacingTime);
     } else {
@@ -167,7 +168,7 @@ void Rt20CounterModel::SendHoldOff()
         return;
     }
     Send(":ACQ:HOFF OFF");
-    WriteFormatted(":FREQ:BURS:SYNC:PER %lf", settings_.holdOff.holdOffTime);
+    WriteFormatted(":FREQ:BURS:SYNC:PER %s", ScpiNumber(settings_.holdOff.holdOffTime).c_str());
 }
 
 void Rt20CounterModel::SendMisc()

@@ -1,6 +1,7 @@
 #include "counter/Rt21CounterModel.h"
 
 #include "capture/CaptureType.h"
+#include "instrument/ScpiNumber.h"
 
 Rt21CounterModel::Rt21CounterModel(const CounterIdentity& identity, Procedures procedures)
     : Rt20CounterModel(identity, std::move(procedures))
@@ -52,7 +53,7 @@ void Rt21CounterModel::AfterIdentification()
 void Rt21CounterModel::SendArming()
 {
     Rt20CounterModel::SendArming();
-    WriteFormatted(":ARM:STOP:TIM %le", settings_.arming.stopTime);
+    WriteFormatted(":ARM:STOP:TIM %s", ScpiNumber(settings_.arming.stopTime).c_str());
 }
 
 void Rt21CounterModel::SendPulseOutput()
@@ -60,8 +61,8 @@ void Rt21CounterModel::SendPulseOutput()
     static const char* const kTypes[] = {"OFF", "GATE", "PULS", "ALARMHIGH", "ALARMLOW"};
     const int mode = settings_.misc.pulseOutputMode;
     WriteFormatted(":OUTP:TYPE %s", mode >= 1 && mode <= 4 ? kTypes[mode] : "OFF");
-    WriteFormatted(":SOUR:PULS:PER %le", settings_.misc.pulsePeriod);
-    WriteFormatted(":SOUR:PULS:WIDT %le", settings_.misc.pulseWidth);
+    WriteFormatted(":SOUR:PULS:PER %s", ScpiNumber(settings_.misc.pulsePeriod).c_str());
+    WriteFormatted(":SOUR:PULS:WIDT %s", ScpiNumber(settings_.misc.pulseWidth).c_str());
 }
 
 void Rt21CounterModel::SendMisc()

@@ -77,7 +77,10 @@ public:
     // WaveForm_ with the local time "%Y_%m_%d__%H-%M-%S" and the type's extension; a
     // file that cannot be created raises "BackUp File Error" and the pass goes on
     // without a backup. While the file is open it is flushed once a second, so a crash
-    // of the program loses at most the last second of samples.
+    // of the program loses at most the last second of samples. A write that fails (a
+    // full disk) ends the backup of the pass: the file keeps what was written, the
+    // "BackUp File Error" box reports it once (from BackupSample or EndBackup, never
+    // from the flushing thread), and the capture goes on.
     void BeginBackup() override;
     void EndBackup() override;
     void BackupSample(double x, double y, int unused, bool notSlope) override;
@@ -92,6 +95,10 @@ private:
     void ReadSamples();
     void CloseData();
     void FlushBackupEverySecond();
+    // With backupMutex_ held: closes the backup after a failed write.
+    void StopBackupAfterWriteError();
+    // Shows the pending write error, if any, with the lock released for the box.
+    void ReportBackupWriteError(std::unique_lock<std::mutex>& lock);
 
     DataSetPort* dataSet_;
     DataSetPort* source_ = nullptr;   // of the running transfer
@@ -110,6 +117,7 @@ private:
     RecordSource backupSource_;
     std::FILE* backup_ = nullptr;
     std::string backupPath_;
+    std::string unwritableBackup_;   // path of a backup whose write failed, until reported
     bool backupSlopes_ = false;
     std::condition_variable backupClosed_;
     std::thread backupFlusher_;

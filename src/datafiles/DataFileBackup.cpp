@@ -123,8 +123,13 @@ void DataFile::BeginBackup()
     }
     std::string header = DataFileHeader::Write(record, HeaderTime(now));
     header += '\n';
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fflush(file);
+    const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    if (std::fflush(file) != 0 || !written) {
+        std::fclose(file);
+        unwritableBackup_ = path;
+        ReportBackupWriteError(lock);
+        return;
+    }
     backup_ = file;
     backupPath_ = std::move(path);
     backupSlopes_ = record.captureType == CaptureWaveform;
@@ -134,18 +139,42 @@ void DataFile::BeginBackup()
 void DataFile::FlushBackupEverySecond()
 {
     std::unique_lock lock(backupMutex_);
-    while (!backupClosed_.wait_for(lock, kFlushInterval, [this] { return backup_ == nullptr; }))
-        std::fflush(backup_);
+    while (!backupClosed_.wait_for(lock, kFlushInterval, [this] { return backup_ == nullptr; })) {
+        if (std::fflush(backup_) != 0)
+            StopBackupAfterWriteError();
+    }
+}
+
+void DataFile::StopBackupAfterWriteError()
+{
+    std::fclose(backup_);
+    backup_ = nullptr;
+    unwritableBackup_ = std::move(backupPath_);
+    backupPath_.clear();
+    backupClosed_.notify_all();
+}
+
+void DataFile::ReportBackupWriteError(std::unique_lock<std::mutex>& lock)
+{
+    if (unwritableBackup_.empty())
+        return;
+    const std::string path = std::move(unwritableBackup_);
+    unwritableBackup_.clear();
+    lock.unlock();   // the box blocks this thread until answered
+    platform::ShowMessageBoxF("BackUp File Error", platform::BoxButtons::Ok, platform::BoxIcon::Error,
+                              "Cannot write backup file:\n%s", path.c_str());
 }
 
 void DataFile::BackupSample(double x, double y, int, bool notSlope)
 {
-    std::lock_guard lock(backupMutex_);
-    if (!backup_)
-        return;
-    char line[kMaxSampleLine];
-    const std::size_t length = FormatSampleLine(line, x, y, backupSlopes_, !notSlope);
-    std::fwrite(line, 1, length, backup_);
+    std::unique_lock lock(backupMutex_);
+    if (backup_) {
+        char line[kMaxSampleLine];
+        const std::size_t length = FormatSampleLine(line, x, y, backupSlopes_, !notSlope);
+        if (std::fwrite(line, 1, length, backup_) != length)
+            StopBackupAfterWriteError();
+    }
+    ReportBackupWriteError(lock);
 }
 
 void DataFile::EndBackup()
@@ -154,7 +183,8 @@ void DataFile::EndBackup()
     {
         std::lock_guard lock(backupMutex_);
         if (backup_) {
-            std::fclose(backup_);
+            if (std::fclose(backup_) != 0)
+                unwritableBackup_ = backupPath_;
             backup_ = nullptr;
             backupPath_.clear();
         }
@@ -163,4 +193,6 @@ void DataFile::EndBackup()
     backupClosed_.notify_all();
     if (flusher.joinable())
         flusher.join();
+    std::unique_lock lock(backupMutex_);
+    ReportBackupWriteError(lock);
 }

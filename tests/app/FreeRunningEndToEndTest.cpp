@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "support/RunEvents.h"
 #include "app/CMainFrame.h"
@@ -188,3 +191,64 @@ TEST_F(FreeRunningEndToEnd, AnalysesReceiveWhileTheCaptureRuns)
 }
 
 } // namespace
+
+namespace {
+
+// Files this process writes cannot grow beyond a size while it lives (a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);   // the write fails instead
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+TEST_F(FreeRunningEndToEnd, ABackupThatCannotBeWrittenIsReportedOnceAndTheCaptureGoesOn)
+{
+    CModuscanApp app;
+    CMainFrame frame(app);
+    ASSERT_TRUE(frame.Connect());
+    const std::string folder = Path("backups");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    CurrentCounter->Capture().useBackup = 1;
+    CurrentCounter->Capture().backupFolder = folder;
+    CurrentCounter->Capture().blockSize = 2000;   // about 60 kB of sample lines
+
+    {
+        const FileSizeLimit full(8192);
+        frame.StartCapture(1);
+        ASSERT_TRUE(RunUntil([&] { return !frame.IsBusy(); }));
+    }
+    const auto shown = boxes_.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Moduscan: BackUp File Error");
+    EXPECT_EQ(shown[0].icon, platform::BoxIcon::Error);
+    const std::string intro = "Cannot write backup file:\n";
+    EXPECT_EQ(shown[0].text.rfind(intro + folder + "/FreeRun_", 0), 0u) << shown[0].text;
+    // The capture went on to its end with every sample in the data set.
+    EXPECT_EQ(frame.StatusBar().MessageText().toStdString(), "Capturing finished");
+    EXPECT_EQ(DataSet::Instance().SampleCount(), 2000u);
+    EXPECT_EQ(frame.Skipped(), 0u);
+    // The backup holds the header and the samples up to the failed write.
+    const std::vector<std::string> lines = ReadLines(shown[0].text.substr(intro.size()));
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_LT(lines.size(), 8u + 2000u);
+    EXPECT_EQ(lines[1], "# Frequency A");
+
+    frame.Disconnect();
+}

@@ -133,3 +133,21 @@ TEST(Rt2xBlocks, DecodesPackedRecordsAndPairs)
     // A truncated second pair is not decoded.
     EXPECT_EQ(parse(pair + pair.substr(0, 16)), 1u);
 }
+
+TEST(Rt2xBlocks, APairOneByteShortIsDroppedWithoutReadingPastTheReply)
+{
+    Rt20FreeRunningProcedure procedure;
+    std::vector<SampleRecord> records;
+    const std::string pair = "#18" + BeDouble(5.0) + "," + "#18" + BeDouble(0.25);
+    for (const std::size_t pairs : {0u, 1u, 3u}) {
+        SCOPED_TRACE(pairs);
+        std::string text;
+        for (std::size_t i = 0; i < pairs; ++i)
+            text += pair;
+        text += pair.substr(0, pair.size() - 1);   // the last stamp lacks its final byte
+        // Exactly the reply's bytes on the heap, as the fetch hands them over.
+        const std::vector<unsigned char> reply(text.begin(), text.end());
+        EXPECT_EQ(procedure.ParseBlock(0, reply.data(), reply.size(), records), pairs);
+        EXPECT_EQ(records.size(), pairs);
+    }
+}

@@ -1,3 +1,4 @@
+#include "FetchingErrorBox.h"
 #include "ProcedureFixture.h"
 
 #include "capture/FreeRunningProcedure.h"
@@ -138,13 +139,8 @@ TEST_F(FreeRunningTest, AChunkWithTooFewSamplesStopsWithFetchingError)
     MakeModel(3);
     shortBy = 1;
     RunToEnd();
-    EXPECT_TRUE(host.Samples().empty());
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Moduscan: Fetching error");
-    EXPECT_EQ(shown[0].text, "Fetching has unexpected results, the measurement will stop.\n"
-                             "(127 samples have been fetched, 128 samples was expected)");
-    EXPECT_TRUE(HasText("Capturing was aborted"));
+    EXPECT_EQ(host.Samples().size(), 127u);   // the samples the reply did carry
+    ExpectFetchingError(boxes, host, 127, 128);
     EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
 }
 

@@ -70,8 +70,10 @@ protected:
             return "2.4";   // peak-to-peak of the signal check and the readout value
         }
         if (c.rfind(":FETC:ARR? ", 0) == 0) {
-            if (faultReply && std::fabs(level - faultLevel) < 1e-6)
+            if (faultReply && std::fabs(level - faultLevel) < 1e-6) {
+                ++faultsReplied;
                 return faultReply;
+            }
             const std::size_t k = std::atoi(c.c_str() + 11);
             std::vector<std::pair<double, std::int64_t>> piece;
             for (; piece.size() < k && next < events.size(); ++next)
@@ -91,6 +93,7 @@ protected:
     // Bursts at this level get this reply instead of their events.
     double faultLevel = 0.0;
     const char* faultReply = nullptr;
+    int faultsReplied = 0;
 };
 
 } // namespace
@@ -179,8 +182,9 @@ TEST_F(ReadoutTest, AFailedDepthBurstLeavesTheModulationResultsAtNoData)
         SCOPED_TRACE(c.name);
         faultLevel = c.level;
         faultReply = c.reply;
+        faultsReplied = 0;
         RunToEnd(CaptureSignalReadout);   // "Update"
-        EXPECT_TRUE(io.Sent(":INP1:LEV " + std::to_string(c.level)));
+        EXPECT_GT(faultsReplied, 0);   // the burst at that level was asked for
         EXPECT_EQ(procedure->Panel().Text(a.carrier), "No Data");
         EXPECT_EQ(procedure->Panel().Text(a.modulationFrequency), "No Data");
         EXPECT_EQ(procedure->Panel().Text(a.modulationDepth), "No Data");

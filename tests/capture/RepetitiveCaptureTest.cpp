@@ -61,9 +61,9 @@ TEST_F(RepetitiveTest, Rt2xStepsTheDelayFromStartToStopAndSendsOneSequencePerSte
     EXPECT_DOUBLE_EQ(model->Capture().repStopTime, 0.5);
 
     // One step: paced delay, the acquisition with its service request, the value.
-    const auto step = CommandsFrom(":ARM:DEL 1.250000e-01", true);
-    const std::vector<std::string> expected = {":ARM:DEL 1.250000e-01", "<pause 50>", "*ESE 1;*SRE 32;:INIT;*OPC",
-                                               "*ESR?", ":FETC?", "*ESR?", "<pause 50>", ":ARM:DEL 2.500000e-01"};
+    const auto step = CommandsFrom(":ARM:DEL 0.125", true);
+    const std::vector<std::string> expected = {":ARM:DEL 0.125", "<pause 50>", "*ESE 1;*SRE 32;:INIT;*OPC",
+                                               "*ESR?", ":FETC?", "*ESR?", "<pause 50>", ":ARM:DEL 0.25"};
     ASSERT_GE(step.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(step.begin(), step.begin() + expected.size()), expected);
     EXPECT_TRUE(HasText("Delay: 125.000000 ms"));
@@ -76,8 +76,8 @@ TEST_F(RepetitiveTest, DelaysAreSentOnTheArmDelayGridAndXIsTheDelaySent)
     Configure(FamilyRt20, 3.6e-8, 3.6e-8, 1e-6, 0, 0);
     RunToEnd(CaptureRepetitive);
     ASSERT_EQ(host.Samples().size(), 1u);
-    EXPECT_EQ(host.Samples()[0].x, 4e-8);
-    EXPECT_TRUE(io.Sent(":ARM:DEL 4.000000e-08"));
+    EXPECT_DOUBLE_EQ(host.Samples()[0].x, 4e-8);
+    EXPECT_TRUE(io.Sent(":ARM:DEL 4e-08"));
 }
 
 TEST_F(RepetitiveTest, Rt1xSequenceAndDerivedParameters)
@@ -113,7 +113,7 @@ TEST_F(RepetitiveTest, Rt1xSequenceAndDerivedParameters)
         EXPECT_EQ(host.Samples().size(), c.expectSamples);
         EXPECT_EQ(io.Sent(":ARM:SOUR IMM;:ACQ:APER MIN"), c.periodMeasured);
         EXPECT_TRUE(io.Sent(":TRIG:COUN 1; :ARM:COUN 1"));
-        EXPECT_TRUE(io.Sent(":ARM:DEL 0.000000e+00; :INIT; *OPC"));
+        EXPECT_TRUE(io.Sent(":ARM:DEL 0; :INIT; *OPC"));
     }
 }
 

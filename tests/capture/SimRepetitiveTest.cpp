@@ -60,7 +60,7 @@ TEST_F(SimRepetitiveTest, DelayStepsSampleTheModulation)
     }
 
     const std::vector<std::string> log = Log();
-    const std::vector<std::string> step = {":ARM:DEL 4.000000e-06", "*ESE 1;*SRE 32;:INIT;*OPC", "*ESR?", ":FETC?",
+    const std::vector<std::string> step = {":ARM:DEL 4e-06", "*ESE 1;*SRE 32;:INIT;*OPC", "*ESR?", ":FETC?",
                                            "*ESR?"};
     auto at = std::search(log.begin(), log.end(), step.begin(), step.end());
     EXPECT_NE(at, log.end()) << "no arm delay step of 4 us";

@@ -24,21 +24,21 @@ struct Family {
 const Family kFamilies[] = {
     {"Rt21", "usb:rt21,a.freq=1e6,a.fmdev=0,a.jitter=0,b=off;accel=1000",
      {":ACQ:HOFF OFF;:CALC:AVER:STAT OFF;:ACQ:APER MIN;", ":INP:LEV:AUTO OFF;:INP2:LEV:AUTO OFF",
-      ":SYST:TOUT ON; TOUT:TIME 1.000000e-02", ":INP:ATT 1", ":INP:LEV 0.000000",
+      ":SYST:TOUT ON; TOUT:TIME 0.01", ":INP:ATT 1", ":INP:LEV 0",
       ":INT:FORM PACK;:FORM REAL;:FORMAT:TINF OFF", "FUNC 'TINT 1,1'; *OPC?", ":INP2:SLOP POS",
-      ":INP2:LEV 0.50000", ":READ?"},
+      ":INP2:LEV 0.5", ":READ?"},
      250, 0.0},
     // Input B fed from A; the time-out at least the family's minimum.
     {"Rt10", "usb:rt10,a.freq=1e6,a.fmdev=0,a.jitter=0,b=off;accel=1000",
      {":ACQ:HOFF OFF;:CALC:AVER:STAT OFF;:ACQ:APER MIN;", ":INP:LEV:AUTO OFF;:INP2:LEV:AUTO OFF",
-      ":SYST:TOUT ON; TOUT:TIME 1.000000e-01", ":INP:ATT 1", ":INP:LEV 0.000000", ":INP2:COMM ON",
-      "FUNC 'TINT 1,2'; *OPC?", ":INT:FORM REAL;:FORM REAL", ":INP2:SLOP POS", ":INP2:LEV 0.50000", ":READ?"},
+      ":SYST:TOUT ON; TOUT:TIME 0.1", ":INP:ATT 1", ":INP:LEV 0", ":INP2:COMM ON",
+      "FUNC 'TINT 1,2'; *OPC?", ":INT:FORM REAL;:FORM REAL", ":INP2:SLOP POS", ":INP2:LEV 0.5", ":READ?"},
      150, 0.0},
     // Levels sent seven grid steps (1.25 mV) beyond the crossing, against the hysteresis;
     // the reference edge at level 0 fires that much below it.
     {"Rt11", "usb:rt11,a.freq=1e6,a.fmdev=0,a.jitter=0,b=off;accel=1000",
      {":ACQ:HOFF OFF;:CALC:AVER:STAT OFF;:ACQ:APER MIN;", ":INP:LEV:AUTO OFF;:INP2:LEV:AUTO OFF",
-      ":SYST:TOUT ON; TOUT:TIME 6.400000e-02", ":INP:ATT 1", ":INP:LEV 0.000000", ":INP2:COMM ON",
+      ":SYST:TOUT ON; TOUT:TIME 0.064", ":INP:ATT 1", ":INP:LEV 0", ":INP2:COMM ON",
       "FUNC 'TINT 1,2'; *OPC?", ":INT:FORM REAL;:FORM REAL", ":INT:FORM REAL;:FORM REAL;:FORM:TINF OFF",
       ":INP2:SLOP POS", ":INP2:LEV 0.50875", ":READ?"},
      250, -7 * 0.00125},

@@ -1,5 +1,6 @@
 // Raw timestamp, totalize and the streaming fetch loop they share with RT-21 free running.
 
+#include "capture/FetchingErrorBox.h"
 #include "capture/ProcedureFixture.h"
 
 #include "capture/CaptureType.h"
@@ -110,7 +111,7 @@ TEST_F(StreamingTest, FreeRunningStreamKeepsPaceWithoutIdlePauses)
     EXPECT_EQ(IdlePauses(), 0);
 }
 
-TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
+TEST_F(StreamingTest, HostileStreamRepliesStopTheCaptureWithAFetchingError)
 {
     struct Case {
         const char* name;
@@ -128,6 +129,7 @@ TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
             SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type));
             host.ClearSamples();
             io.ClearLog();
+            boxes.Clear();
             MakeModel(FamilyRt21);
             model->Capture().totalizeSamples = 128;
             fetches = 0;
@@ -135,7 +137,7 @@ TEST_F(StreamingTest, HostileStreamRepliesEndTheCaptureAsAnAbort)
             RunToEnd(type);
             EXPECT_EQ(host.Samples().size(), 50u);   // the first fetch only
             EXPECT_EQ(fetches, 2);
-            EXPECT_EQ(host.Texts().back(), "Capturing was aborted");
+            ExpectFetchingError(boxes, host, 50, 128);
             EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
         }
     }

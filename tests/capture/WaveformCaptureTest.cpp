@@ -111,7 +111,7 @@ TEST_F(WaveformTest, ASimulatedSineIsRecoveredFromTheLevelAndHoldOffSweep)
     EXPECT_EQ(host.Axes(), (std::vector<double>{0.0, 2e-3, -1.0, 1.0}));
     EXPECT_TRUE(io.Sent(":INP:ATT 1"));
     EXPECT_TRUE(io.Sent("FUNC 'TINT 1,1'; *OPC?"));
-    EXPECT_TRUE(io.Sent(":SYST:TOUT ON; TOUT:TIME 1.000000e-02"));   // the minimum time-out
+    EXPECT_TRUE(io.Sent(":SYST:TOUT ON; TOUT:TIME 0.01"));   // the minimum time-out
     EXPECT_EQ(io.Commands().back(), kCleanUpCommand);
     EXPECT_TRUE(boxes.Boxes().empty());
 }

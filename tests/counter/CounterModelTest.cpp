@@ -59,18 +59,18 @@ TEST_F(CounterModelTest, SendAllSettingsProgramsDefaultRt21InOrderWithPauses)
     model->SendAllSettings();
     const std::vector<std::string> expected = {
         "*RST; *PSC 0; *CLS; *ESE 1", ":DISP:ENAB OFF", ":FUNC 'FREQ 1'", "<pause 50>",
-        ":ACQ:APER 1.000000e-04", "<pause 50>", ":ACQ:APER?", "<pause 50>", "<pause 50>",
+        ":ACQ:APER 1e-04", "<pause 50>", ":ACQ:APER?", "<pause 50>", "<pause 50>",
         ":TRIG:SOUR IMM", "<pause 50>", "<pause 50>",
         "<pause 50>", ":ROSC:SOUR AUTO", "<pause 50>", ":FREQ:RANG:LOW 1.000000e+02; *WAI; :FREQ:RANG:LOW?",
         "<pause 50>", "<pause 50>", ":FREQ:REGR AUTO", ":TINT:AUTO OFF", ":CAL:INT:AUTO ON", ":SYST:LANG NATIVE",
-        ":OUTP:TYPE OFF", ":SOUR:PULS:PER 1.000000e-07", ":SOUR:PULS:WIDT 5.000000e-08",
+        ":OUTP:TYPE OFF", ":SOUR:PULS:PER 1e-07", ":SOUR:PULS:WIDT 5e-08",
         ":SENS:TIE:FREQ:AUTO ON", ":SENS:TIE:FREQ 1.000000e+00", "FORM:SMAX 10000", "<pause 50>",
         ":INP:ATT 1", "<pause 50>", ":INP:SLOP POS", "<pause 50>", ":INP:IMP 1e6", "<pause 50>",
         ":INP:COUP AC", "<pause 50>", ":INP:LEV:AUTO ON", ":INP:FILT OFF", "<pause 50>",
         ":INP2:ATT 1", "<pause 50>", ":INP2:SLOP POS", "<pause 50>", ":INP2:IMP 1e6", "<pause 50>",
         ":INP2:COUP DC", "<pause 50>", ":INP2:LEV:AUTO ON", ":INP2:FILT OFF", "<pause 50>",
         ":ARM:SOUR IMM", ":ARM:SLOP POS", ":ARM:DEL 0", ":ARM:STOP:SOUR IMM", ":ARM:STOP:SLOP POS",
-        ":ARM:STOP:TIM 1.000000e+00", "<pause 50>", ":ACQ:HOFF OFF", "<pause 50>", ":CALC:AVER:STAT OFF",
+        ":ARM:STOP:TIM 1", "<pause 50>", ":ACQ:HOFF OFF", "<pause 50>", ":CALC:AVER:STAT OFF",
         "<pause 50>", "<pause 50>", ":INT:FORM PACK", "<pause 50>", ":FORM PACK;:FORMAT:TINF ON",
     };
     EXPECT_EQ(io.Commands(true), expected);
@@ -105,7 +105,7 @@ TEST_F(CounterModelTest, SingleOperationsSendTheirCommands)
         {"pacing with repetitive", [](CounterModel& m) {
              m.SetSelectedCaptureType(CaptureRepetitive); m.SetPacingTime(0.001); }, {":TRIG:SOUR IMM"}},
         {"pacing free running", [](CounterModel& m) { m.SetPacingTime(0.001); },
-         {":TRIG:SOUR TIM; :TRIG:TIM 1.000000e-03", ":TRIG:TIM?"}},
+         {":TRIG:SOUR TIM; :TRIG:TIM 0.001", ":TRIG:TIM?"}},
         {"statistics with repetitive", [](CounterModel& m) {
              m.Settings().statistics.useStatistics = 1; m.SetSelectedCaptureType(CaptureRepetitive);
              m.SendStatistics(); }, {":CALC:AVER:STAT OFF"}},
@@ -116,20 +116,20 @@ TEST_F(CounterModelTest, SingleOperationsSendTheirCommands)
              m.Settings().arming.useArming = 1; m.Settings().arming.armChannel = 1;
              m.Settings().arming.stopSource = 6; m.Settings().arming.stopSlope = 1; m.SendArming(); },
          {":ARM:SOUR EXT1", ":ARM:SLOP POS", ":ARM:DEL 0", ":ARM:STOP:SOUR TIM", ":ARM:STOP:SLOP NEG",
-          ":ARM:STOP:TIM 1.000000e+00"}},
+          ":ARM:STOP:TIM 1"}},
         {"hold-off by events without capability 9", [](CounterModel& m) {
              m.Settings().holdOff.useHoldOff = 1; m.Settings().holdOff.holdOffMode = 2; m.SendHoldOff(); },
          {":ACQ:HOFF ON"}},
         {"burst hold-off", [](CounterModel& m) {
              m.Settings().function = 8; m.Settings().holdOff.useHoldOff = 1; m.SendHoldOff(); },
-         {":ACQ:HOFF OFF", ":FREQ:BURS:SYNC:PER 0.000100"}},
+         {":ACQ:HOFF OFF", ":FREQ:BURS:SYNC:PER 1e-04"}},
         {"no prescaler option", [](CounterModel& m) { m.SendPrescaler(); }, {}},
         {"prescaler manual", [](CounterModel& m) {
              m.Options().code = CounterOptions::kHighFrequencyPrescaler;
              m.Settings().prescaler.manualAcquisition = true; m.SendPrescaler(); },
          {":HF:ACQ OFF", ":HF:FREQ:CENT 500000000.000000", ":HF:FREQ:CENT?"}},
         {"pulse generator", [](CounterModel& m) { m.Settings().misc.pulseOutputMode = 2; m.SendPulseOutput(); },
-         {":OUTP:TYPE PULS", ":SOUR:PULS:PER 1.000000e-07", ":SOUR:PULS:WIDT 5.000000e-08"}},
+         {":OUTP:TYPE PULS", ":SOUR:PULS:PER 1e-07", ":SOUR:PULS:WIDT 5e-08"}},
         {"internal format for phase", [](CounterModel& m) { m.SendInternalFormat(11, 0); }, {":INT:FORM REAL"}},
         {"internal format with statistics", [](CounterModel& m) { m.SendInternalFormat(0, 1); }, {":INT:FORM REAL"}},
         {"attenuation and slope B", [](CounterModel& m) {
@@ -156,20 +156,20 @@ TEST_F(CounterModelTest, ReadBackReplacesTheSettingOnlyWhenTheReplyIsANumber)
         return std::string();
     });
     model->SetMeasurementTime(1e-12);
-    EXPECT_TRUE(io.Sent(":ACQ:APER 2.000000e-08"));
+    EXPECT_TRUE(io.Sent(":ACQ:APER 2e-08"));
     EXPECT_DOUBLE_EQ(model->Settings().measurementTime, 2.5e-8);
-    EXPECT_FALSE(io.Sent(":FREQ:BURS:APER 1.000000e-12"));
+    EXPECT_FALSE(io.Sent(":FREQ:BURS:APER 1e-12"));
 
     model->Settings().function = 8;   // Burst: both apertures
     model->SetMeasurementTime(1e-4);
-    EXPECT_TRUE(io.Sent(":FREQ:BURS:APER 1.000000e-04"));
+    EXPECT_TRUE(io.Sent(":FREQ:BURS:APER 1e-04"));
     EXPECT_DOUBLE_EQ(model->Settings().measurementTime, 3e-8);
 
     model->Settings().inputA.autoTrigger = 0;
     model->Settings().inputA.triggerLevel = 0.15;
     model->SendLevelA();
     EXPECT_TRUE(io.Sent(":INP:LEV:AUTO OFF"));
-    EXPECT_TRUE(io.Sent(":INP:LEV 1.500000e-01; *WAI; :INP:LEV?"));
+    EXPECT_TRUE(io.Sent(":INP:LEV 0.15; *WAI; :INP:LEV?"));
     EXPECT_DOUBLE_EQ(model->Settings().inputA.triggerLevel, 0.15);
 }
 
@@ -184,7 +184,7 @@ TEST_F(CounterModelTest, SetValueDoubleAndLong)
     model->SetValueDouble(":ACQ:APER", aperture);
     int count = 40;
     model->SetValueLong(":ARM:ECO", count);
-    const std::vector<std::string> expected = {":ACQ:APER 2.000000e-01", ":ACQ:APER?", ":ARM:ECO 40;", ":ARM:ECO?"};
+    const std::vector<std::string> expected = {":ACQ:APER 0.2", ":ACQ:APER?", ":ARM:ECO 40;", ":ARM:ECO?"};
     EXPECT_EQ(io.Commands(), expected);
     EXPECT_DOUBLE_EQ(aperture, 0.25);
     EXPECT_EQ(count, 41);

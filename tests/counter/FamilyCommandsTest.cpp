@@ -40,7 +40,7 @@ protected:
 };
 
 const Commands kRt1xStart = {"*RST; *PSC 0; *CLS; *ESE 1", ":DISP:ENAB OFF", ":FUNC 'FREQ 1'",
-                             ":ACQ:APER 1.000000e-04", ":ACQ:APER?", ":AVER:STAT ON"};
+                             ":ACQ:APER 1e-04", ":ACQ:APER?", ":AVER:STAT ON"};
 
 Commands Join(std::initializer_list<Commands> parts)
 {
@@ -61,7 +61,7 @@ TEST_F(FamilyCommands, SendAllSettingsOfEachFamily)
         ":ARM:SOUR IMM", ":ARM:SLOP POS", ":ARM:DEL 0", ":ACQ:HOFF OFF", ":CALC:AVER:STAT OFF",
         ":ACQ:RES?", ":INT:FORM PACK"};
     const Commands rt20 = {
-        "*RST; *PSC 0; *CLS; *ESE 1", ":DISP:ENAB OFF", ":FUNC 'FREQ 1'", ":ACQ:APER 1.000000e-04", ":ACQ:APER?",
+        "*RST; *PSC 0; *CLS; *ESE 1", ":DISP:ENAB OFF", ":FUNC 'FREQ 1'", ":ACQ:APER 1e-04", ":ACQ:APER?",
         ":TRIG:SOUR IMM", ":ROSC:SOUR AUTO", ":FREQ:RANG:LOW 1.000000e+02; *WAI; :FREQ:RANG:LOW?",
         ":FREQ:REGR AUTO", ":TINT:AUTO OFF", ":CAL:INT:AUTO ON", ":SYST:LANG NATIVE",
         ":INP:ATT 1", ":INP:SLOP POS", ":INP:IMP 1e6", ":INP:COUP AC", ":INP:LEV:AUTO ON", ":INP:FILT OFF",
@@ -138,21 +138,21 @@ TEST_F(FamilyCommands, SingleOperationsDifferPerFamily)
          [](CounterModel& m) { m.Settings().inputA.autoTriggerOnce = 0; m.SendLevelA(); }, {":INP:LEV:AUTO ON"}},
         {"RT-15 manual level", {2},
          [](CounterModel& m) { m.Settings().inputA.autoTrigger = 0; m.Settings().inputA.triggerLevel = 0.5; m.SendLevelA(); },
-         {":INP:LEV:AUTO OFF", ":INP:HYST MIN", ":INP:LEV 5.000000e-01; *WAI; :INP:LEV?"}},
+         {":INP:LEV:AUTO OFF", ":INP:HYST MIN", ":INP:LEV 0.5; *WAI; :INP:LEV?"}},
         {"manual level B", {0, 1, 3, 4}, manualLevelB,
-         {":INP2:LEV:AUTO OFF", ":INP2:LEV -2.500000e-01; *WAI; :INP2:LEV?"}},
+         {":INP2:LEV:AUTO OFF", ":INP2:LEV -0.25; *WAI; :INP2:LEV?"}},
         {"RT-15 has no input B", {2}, [](CounterModel& m) { m.Settings().inputB.autoTrigger = 0; m.SendInputB(); }, {}},
         {"hold-off by events with capability 9", {0, 1}, holdOffEvents,
          {":ACQ:HOFF ON", ":ACQ:HOFF:MODE EVEN", ":ACQ:HOFF:ECO 250"}},
         {"hold-off by events without capability 9", {3, 4}, holdOffEvents, {":ACQ:HOFF ON"}},
         {"hold-off by time", {0, 1, 3, 4}, holdOffTime,
-         {":ACQ:HOFF ON", ":ACQ:HOFF:MODE TIME", ":ACQ:HOFF:TIME 1.000000e-05", "*WAI", ":ACQ:HOFF:TIME?"}},
-        {"RT-15 hold-off", {2}, holdOffTime, {":SDEL 0.000010"}},
+         {":ACQ:HOFF ON", ":ACQ:HOFF:MODE TIME", ":ACQ:HOFF:TIME 1e-05", "*WAI", ":ACQ:HOFF:TIME?"}},
+        {"RT-15 hold-off", {2}, holdOffTime, {":SDEL 1e-05"}},
         {"burst sends both apertures", {3, 4}, burstTime,
-         {":ACQ:APER 1.000000e-03", ":ACQ:APER?", ":FREQ:BURS:APER 1.000000e-03", ":FREQ:BURS:APER?"}},
-        {"burst on the older families", {0, 1, 2}, burstTime, {":ACQ:APER 1.000000e-03", ":ACQ:APER?"}},
+         {":ACQ:APER 0.001", ":ACQ:APER?", ":FREQ:BURS:APER 0.001", ":FREQ:BURS:APER?"}},
+        {"burst on the older families", {0, 1, 2}, burstTime, {":ACQ:APER 0.001", ":ACQ:APER?"}},
         {"measurement time clamped", {2}, [](CounterModel& m) { m.SetMeasurementTime(100); },
-         {":ACQ:APER 2.600000e+01", ":ACQ:APER?"}},
+         {":ACQ:APER 26", ":ACQ:APER?"}},
         {"arming on E with event delay", {0, 1}, armOnE, {":ARM:SOUR EXT4", ":ARM:SLOP NEG", ":ARM:ECO 17"}},
         {"RT-20 stop arming", {3}, armOnE,
          {":ARM:SOUR EXT4", ":ARM:SLOP NEG", ":ARM:ECO 17", ":ARM:STOP:SOUR EXT2", ":ARM:STOP:SLOP POS"}},
@@ -204,11 +204,11 @@ TEST_F(FamilyCommands, ReadBacksReplaceTheSettings)
 {
     replies[":ACQ:APER?"] = "+8.0E-07";
     replies[":FREQ:RANG:LOW 5.000000e+00; *WAI; :FREQ:RANG:LOW?"] = "100";
-    replies[":INP:LEV 5.000000e+01; *WAI; :INP:LEV?"] = "37.7";
-    replies[":ARM:DEL 1.000000e-09; *WAI; :ARM:DEL?"] = "2E-7";
+    replies[":INP:LEV 50; *WAI; :INP:LEV?"] = "37.7";
+    replies[":ARM:DEL 1e-09; *WAI; :ARM:DEL?"] = "2E-7";
     auto model = IdentifiedModel(2);
     model->SetMeasurementTime(1e-9);
-    EXPECT_TRUE(io.Sent(":ACQ:APER 8.000000e-07"));   // clamped to the minimum
+    EXPECT_TRUE(io.Sent(":ACQ:APER 8e-07"));   // clamped to the minimum
     EXPECT_DOUBLE_EQ(model->Settings().measurementTime, 8e-7);
     model->Settings().inputA.autoTrigger = 0;
     model->Settings().inputA.triggerLevel = 50;

@@ -300,7 +300,7 @@ TEST_F(SettingsFile, PerCounterFileAndLoadDefaults)
     next->ConnectAndSend(true);
     EXPECT_EQ(next->SavedSettings().holdOff.holdOffTime, 1e-3);
     EXPECT_EQ(next->Settings().inputB.coupling, 0);
-    EXPECT_TRUE(io.Sent(":ACQ:APER 1.250000e-01"));
+    EXPECT_TRUE(io.Sent(":ACQ:APER 0.125"));
 
     // "&Load &Defaults": No changes nothing; Yes resets, saves and programs.
     CurrentCounter = next.get();

@@ -28,21 +28,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Identify());
         ASSERT_EQ(CurrentCounter->Family(), GetParam());
     }
-
-    std::string Ask(const char* query)
-    {
-        CurrentInterface->Write(query);
-        char reply[256] = {};
-        int count = 0;
-        CurrentInterface->Read(reply, &count, sizeof reply);
-        return reply;
-    }
-    double AskNumber(const char* query)
-    {
-        double value = -12345.0;
-        EXPECT_TRUE(ParseReplyValue(Ask(query), value)) << query;
-        return value;
-    }
 };
 
 } // namespace

@@ -117,7 +117,7 @@ TEST_F(CounterDialog, MeasurementTimeIsSentReadBackAndChecksSmartFrequency)
     CBasicPage page(accessor_);
     auto* time = Find<veltctrl::CValueUnits>(&page, CounterSettingsPanel::IdMeasureTime);
     Type(time, 0.01);
-    EXPECT_TRUE(Received(":ACQ:APER 1.000000e-02"));
+    EXPECT_TRUE(Received(":ACQ:APER 0.01"));
     EXPECT_DOUBLE_EQ(Model().Settings().measurementTime, 0.01);
     EXPECT_TRUE(boxes.Boxes().empty());
 
@@ -228,7 +228,7 @@ TEST_F(CounterDialog, PulsePeriodBelowWidthIsRefusedAndTheStoredValuesReappear)
     Type(period, 2e-7);
     EXPECT_DOUBLE_EQ(Model().Settings().misc.pulsePeriod, 2e-7);
     EXPECT_DOUBLE_EQ(Model().Settings().misc.pulseWidth, 1e-7);
-    EXPECT_TRUE(Received(":SOUR:PULS:PER 2.000000e-07"));
+    EXPECT_TRUE(Received(":SOUR:PULS:PER 2e-07"));
 }
 
 TEST_F(CounterDialog, DefaultSettingsThenCancelRestoresAndResendsTheOpening)
@@ -312,7 +312,7 @@ TEST_F(CounterDialog, ArmingDelayTimeIsSentAndEnablesFollowTheMode)
     ASSERT_TRUE(Find<QWidget>(&page, CArmingPage::IdDelayTime)->isEnabled());
     ClearLog();
     Type(Find<veltctrl::CValueUnits>(&page, CArmingPage::IdDelayTime), 1e-3);
-    EXPECT_TRUE(Received(":ARM:DEL 1.000000e-03"));
+    EXPECT_TRUE(Received(":ARM:DEL 0.001"));
     EXPECT_DOUBLE_EQ(Model().Settings().arming.delayTime, 1e-3);
     // The start input is stored at once through the arming panel.
     Choose(Find<veltctrl::CComboEx>(&page, CArmingPage::IdStartChannel), counter_channel::E);

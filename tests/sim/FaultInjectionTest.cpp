@@ -36,6 +36,22 @@ TEST(FaultInjection, ChangesRepliesAsConfigured)
     count.AdvanceTo(1);
     EXPECT_EQ(count.Query(":FETC:ARR? 2").substr(0, 4), "#233"); // 32 bytes announced as 33
 
+    CounterFixture fewer(Parsed("usb:rt21,fault=shortblock"));
+    fewer.Send(packed);
+    fewer.AdvanceTo(1);
+    EXPECT_EQ(fewer.Query(":FETC:ARR? 2").substr(0, 4), "#231"); // 32 bytes announced as 31
+
+    // From the second binary reply on: the first block and ASCII replies stay whole.
+    CounterFixture later(Parsed("usb:rt21,fault=truncate,fault=garbage,faultfrom=2"));
+    later.Send(packed);
+    later.AdvanceTo(1);
+    EXPECT_EQ(later.Query(":FETC:ARR? 1").substr(0, 4), "#216");
+    EXPECT_NE(later.Query("*IDN?").find("VELTRANE"), std::string::npos);
+    r = later.Query(":FETC:ARR? 1");
+    EXPECT_EQ(r.size(), 4u + 16u); // one byte fewer before the LF
+    EXPECT_EQ(r.find('#'), std::string::npos);
+    EXPECT_EQ(r.back(), '\n');
+
     CounterFixture nan(Parsed("usb:rt21,nonfinite=2,a.fmdev=0"));
     nan.Send(":FUNC 'FREQ 1';:ACQ:APER 1e-4;:FORM ASC;:TRIG:COUN 4;:INIT");
     nan.AdvanceTo(1);

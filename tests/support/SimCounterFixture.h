@@ -143,6 +143,23 @@ protected:
 
     void ClearLog() { clearLog_(0); }
 
+    // The counter's reply to query, through the current interface.
+    std::string Ask(const char* query)
+    {
+        CurrentInterface->Write(query);
+        char reply[256] = {};
+        int count = 0;
+        CurrentInterface->Read(reply, &count, sizeof reply);
+        return reply;
+    }
+    // The reply read as a number (a failure when it is none).
+    double AskNumber(const char* query)
+    {
+        double value = -12345.0;
+        EXPECT_TRUE(ParseReplyValue(Ask(query), value)) << query;
+        return value;
+    }
+
     QTemporaryDir dir;
     platform::DynamicLibrary sim;
     platform::ScriptedMessageBoxes boxes;

@@ -88,7 +88,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
             }
             return view;
         },
-        MarkViewActive);
+        MarkViewActive, [this] { RecordViewWindows(); });
     setCentralWidget(panes_->Create(this, infoPane_));
 
     Cursor::SetStyle(GetPrefInt(PREF_CURSOR_STYLE));
@@ -467,7 +467,6 @@ void CMainFrame::ShowKind(GraphKind kind)
     if (busy_.load())
         return;
     panes_->SetActiveKind(kind);
-    RecordViewWindows();
     FillPane(kind);
     RefreshTitle();
     RefreshCommands();
@@ -478,7 +477,6 @@ void CMainFrame::SetPaneCount(int panes)
     if (busy_.load())
         return;
     if (panes_->SetCount(panes - 1)) {
-        RecordViewWindows();
         for (GraphKind kind : {GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram})
             FillPane(kind);
     }

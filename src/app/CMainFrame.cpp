@@ -24,7 +24,7 @@
 #include "app/WindowPlacement.h"
 #include "app/GraphViews.h"
 #include "plotcore/ui/CSingleGraphView.h"
-#include "app/MeasurementText.h"
+#include "app/InfoPaneSources.h"
 #include "app/PaneLayout.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CManualDialog.h"
@@ -76,7 +76,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
     bars_->EnableBars(false);
 
     infoPane_ = new CTabView(Handle());
-    infoPane_->SetSources(MeasurementDataText, {}, {});
+    infoPane_->SetSources(MeasurementDataText, StatisticsLimits, SlopeRowsApply);
     CSingleGraphView::SetMainWindow(Handle());
     panes_ = std::make_unique<PaneLayout>(
         [this](GraphKind kind, QWidget* parent) {

@@ -3,7 +3,6 @@
 // histogram), a profile of the test's own and scripted message boxes, and small data
 // files of the three series kinds to load into it.
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -4,15 +4,16 @@
 // panes computed for analysable data.
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "LoadedDataFixture.h"
-#include "analysis/ui/CDataGraphView.h"
-#include "app/MeasurementText.h"
+#include "app/InfoPaneSources.h"
 #include "app/PaneLayout.h"
 #include "app/ui/CTabView.h"
+#include "plotcore/ui/CSingleGraphView.h"
 
 namespace {
 
@@ -36,19 +37,23 @@ QAction* ActionNamed(CMainFrame& frame, const QString& prefix)
     return nullptr;
 }
 
-// Accepts the Open dialog with path as soon as it is shown (for at most ten seconds).
+// Accepts the Open dialog with path whenever it is shown, for at most ten seconds;
+// a dialog still open then is cancelled, so that no test waits for ever.
 void AcceptOpenDialogWith(const std::string& path)
 {
     auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, path] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        const bool last = ++*ticks >= 500;
+        if (dialog && !last) {
             dialog->selectFile(QString::fromStdString(path));
             static_cast<QDialog*>(dialog)->accept();   // as the Open button does
-            timer->deleteLater();
-        } else if (++*tries > 500) {
-            timer->deleteLater();
+        } else if (dialog) {
+            dialog->reject();
         }
+        if (last || (dialog && !dialog->isVisible()))
+            timer->deleteLater();
     });
     timer->start(20);
 }

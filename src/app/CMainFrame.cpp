@@ -25,7 +25,7 @@
 #include "app/WindowPlacement.h"
 #include "app/GraphViews.h"
 #include "plotcore/ui/CSingleGraphView.h"
-#include "app/MeasurementText.h"
+#include "app/InfoPaneSources.h"
 #include "app/PaneLayout.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CManualDialog.h"
@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
     bars_->EnableBars(false);
 
     infoPane_ = new CTabView(Handle());
-    infoPane_->SetSources(MeasurementDataText, {}, {});
+    infoPane_->SetSources(MeasurementDataText, StatisticsLimits, SlopeRowsApply);
     CSingleGraphView::SetMainWindow(Handle());
     panes_ = std::make_unique<PaneLayout>(
         [this](GraphKind kind, QWidget* parent) {
@@ -89,7 +89,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
             }
             return view;
         },
-        MarkViewActive);
+        MarkViewActive, [this] { RecordViewWindows(); });
     setCentralWidget(panes_->Create(this, infoPane_));
 
     Cursor::SetStyle(GetPrefInt(PREF_CURSOR_STYLE));
@@ -485,7 +485,6 @@ void CMainFrame::ShowKind(GraphKind kind)
     if (busy_.load())
         return;
     panes_->SetActiveKind(kind);
-    RecordViewWindows();
     FillPane(kind);
     RefreshTitle();
     RefreshCommands();
@@ -496,7 +495,6 @@ void CMainFrame::SetPaneCount(int panes)
     if (busy_.load())
         return;
     if (panes_->SetCount(panes - 1)) {
-        RecordViewWindows();
         for (GraphKind kind : {GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram})
             FillPane(kind);
     }

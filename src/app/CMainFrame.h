@@ -143,7 +143,8 @@ private:
     void FillPane(GraphKind kind);
     static Analysis* AnalysisOfKind(GraphKind kind);
     CounterSettingsDialog::Hooks SettingsHooks();
-    // The windows the data set's passes report to.
+    // The windows the data set's passes and loads report to; recorded whenever the
+    // panes are built, so that they are never those of destroyed views.
     void RecordViewWindows();
     // Runs f on the UI thread: at once when called there, else queued.
     void OnUi(std::function<void()> f);

@@ -33,8 +33,8 @@ private:
 
 } // namespace
 
-PaneLayout::PaneLayout(ViewFactory factory, ActiveMarker marker)
-    : factory_(std::move(factory)), marker_(std::move(marker))
+PaneLayout::PaneLayout(ViewFactory factory, ActiveMarker marker, BuiltHook built)
+    : factory_(std::move(factory)), marker_(std::move(marker)), onBuilt_(std::move(built))
 {
 }
 
@@ -165,6 +165,8 @@ void PaneLayout::Build()
         views_[active_]->setFocus();
     built_ = true;
     Relayout();
+    if (onBuilt_)
+        onBuilt_();
 }
 
 void PaneLayout::TearDown()

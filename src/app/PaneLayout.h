@@ -19,8 +19,10 @@ public:
     using ViewFactory = std::function<QWidget*(GraphKind kind, QWidget* parent)>;
     // Shows a view active or inactive; called for every change of the active pane.
     using ActiveMarker = std::function<void(QWidget* view, bool active)>;
+    // Called after every build of the panes: the views are new ones.
+    using BuiltHook = std::function<void()>;
 
-    explicit PaneLayout(ViewFactory factory, ActiveMarker marker = {});
+    explicit PaneLayout(ViewFactory factory, ActiveMarker marker = {}, BuiltHook built = {});
     ~PaneLayout();
     PaneLayout(const PaneLayout&) = delete;
     PaneLayout& operator=(const PaneLayout&) = delete;
@@ -81,6 +83,7 @@ private:
 
     ViewFactory factory_;
     ActiveMarker marker_;
+    BuiltHook onBuilt_;
     bool built_ = false;
     bool stored_ = false;
     int lastGraphAreaHeight_ = 0;

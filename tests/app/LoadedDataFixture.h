@@ -4,7 +4,6 @@
 // files of the three series kinds to load into it.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -19,19 +18,10 @@
 #include "app/Preferences.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "support/RunEvents.h"
 
 class LoadedDataFixture {
 public:
-    // Runs the event loop until done() or ten seconds pass.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-
     // The header of a file of the virtual RT-21 with the given measurement line.
     static std::string Header(const char* measurement)
     {

@@ -7,15 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Rt11FreeRunningProcedure procedure;
-    std::vector<SampleRecord> records(3);
-    const std::size_t count = procedure.ParseBlock(0, data, size, records);
-    if (count != records.size())
-        __builtin_trap();
-    CheckItemCount(count, size, 20, 19, FreeRunningProcedure::kChunkSamples);
+    CheckParseBlock<Rt11FreeRunningProcedure>(data, size, 20, 19);
     return 0;
 }

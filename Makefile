@@ -1,12 +1,15 @@
 # make run  - install what is missing, build, start Moduscan on the virtual counter
-# make test - install what is missing, build with sanitizers, run every test
+# make test - install what is missing, build with sanitizers, run every test, then fuzz
+# make fuzz - the fuzz step alone: a clang build of the fuzz targets, each run FUZZ_SECONDS
 
 JOBS      ?= $(shell nproc)
 RUN_DIR   ?= build/release
 TEST_DIR  ?= build/test
+FUZZ_DIR  ?= build/fuzz
+FUZZ_SECONDS ?= 30
 GENERATOR := -G Ninja
 
-.PHONY: all run test deps build bench clean
+.PHONY: all run test fuzz deps build bench clean
 
 all: build
 
@@ -24,6 +27,14 @@ test: deps
 	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODUSCAN_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory fuzz
+
+# libFuzzer targets with ASan and UBSan (clang), only they and the libraries they use.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DMODUSCAN_FUZZ=ON -DMODUSCAN_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) scripts/run-fuzz $(FUZZ_DIR)
 
 bench: build
 	@for b in $(RUN_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

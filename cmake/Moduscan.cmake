@@ -44,3 +44,23 @@ function(moduscan_test name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
+
+# moduscan_fuzz(<name> <source> [LINKS <targets>])
+#   A libFuzzer target fuzz_<name> from <source> (clang builds only), part of the target
+#   `fuzz`. Its seed corpus is fuzz/corpus/fuzz_<name>/ of the current folder;
+#   scripts/run-fuzz runs every target on its seeds.
+function(moduscan_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  add_executable(fuzz_${name} ${source})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET fuzz)
+    add_custom_target(fuzz)
+  endif()
+  add_dependencies(fuzz fuzz_${name})
+endfunction()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/ProgramLine.h"
 #include "instrument/StandInLibraries.h"
 #include "cli/Subcommand.h"
 
@@ -25,14 +25,6 @@ void PrintUsage()
                 "  --help, -h   this text; `moduscan-cli <command> --help` for a command's options\n");
 }
 
-const Subcommand* FindCommand(const std::string& name)
-{
-    for (const Subcommand& command : Subcommands())
-        if (name == command.name)
-            return &command;
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,53 +34,28 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrane Instruments"));
     QCoreApplication::setApplicationName(QStringLiteral("Moduscan"));
 
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool simulate = false;
-    bool quiet = false;
-    std::size_t first = 0;
-    for (; first < arguments.size(); ++first) {
-        const std::string& a = arguments[first];
-        if (a == "--simulate")
-            simulate = true;
-        else if (a == "--quiet" || a == "-q")
-            quiet = true;
-        else if (a == "--help" || a == "-h") {
+    ProgramLine program;
+    try {
+        ParseProgramLine(std::vector<std::string>(argv + 1, argv + argc), program);
+        if (program.usage) {
             PrintUsage();
             return kExitOk;
-        } else
-            break;
-    }
-    if (first == arguments.size()) {
-        std::fprintf(stderr, "moduscan-cli: no command given (see moduscan-cli --help)\n");
-        return kExitUsage;
-    }
-    const Subcommand* command = FindCommand(arguments[first]);
-    if (command == nullptr) {
-        std::fprintf(stderr, "moduscan-cli: unknown command '%s' (see moduscan-cli --help)\n",
-                     arguments[first].c_str());
-        return kExitUsage;
-    }
-
-    CommandLine line;
-    line.AddFlag("help", 'h');
-    line.AddFlag("simulate");
-    line.AddFlag("quiet", 'q');
-    command->declare(line);
-    try {
-        line.Parse(std::vector<std::string>(arguments.begin() + std::ptrdiff_t(first) + 1, arguments.end()));
-        if (line.Has("help")) {
-            std::fputs(command->help, stdout);
+        }
+        const Subcommand& command = *program.command;
+        if (program.line.Has("help")) {
+            std::fputs(command.help, stdout);
             return kExitOk;
         }
-        simulate = simulate || line.Has("simulate");
-        quiet = quiet || line.Has("quiet");
-        if (simulate && !UseStandInLibraries(QCoreApplication::applicationDirPath().toStdString())) {
-            PrintError(command->name, "the virtual counter's libraries are missing beside the program");
+        if (program.simulate && !UseStandInLibraries(QCoreApplication::applicationDirPath().toStdString())) {
+            PrintError(command.name, "the virtual counter's libraries are missing beside the program");
             return kExitFailure;
         }
-        return command->run(line, quiet);
+        return command.run(program.line, program.quiet);
     } catch (const UsageError& error) {
-        PrintError(command->name, std::string(error.what()) + " (see --help)");
+        if (program.command == nullptr)
+            std::fprintf(stderr, "moduscan-cli: %s (see moduscan-cli --help)\n", error.what());
+        else
+            PrintError(program.command->name, std::string(error.what()) + " (see --help)");
         return kExitUsage;
     }
 }

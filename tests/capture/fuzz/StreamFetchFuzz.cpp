@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
             delivered += k.value_or(0);
             return k;
-        });
+        }).delivered;
     if (got != delivered || buffer.size() != static_cast<std::size_t>(bufferSize))
         __builtin_trap();
     return 0;

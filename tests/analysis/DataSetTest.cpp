@@ -11,6 +11,8 @@
 #include "capture/CaptureType.h"
 #include "counter/CounterModel.h"
 #include "plotcore/SourceData.h"
+#include "support/OverlappingReaders.h"
+#include "support/RunEvents.h"
 
 namespace {
 
@@ -219,6 +221,32 @@ TEST_F(DataSetFixture, MeasuringThreadAppendsWhileUiReads)
     measuring.join();
     set.EndPass();
     EXPECT_EQ(set.SampleCount(), 20000u);
+}
+
+// A new pass clears the old data on the measuring thread while graphs keep reading it
+// without a gap: the clearing gets its turn, and no read sees it happen.
+TEST_F(DataSetFixture, NewPassClearsDataThatGraphsKeepReading)
+{
+    set.BeginPass(CaptureFreeRunning);
+    Block(500, 0);
+    set.EndPass();
+    OverlappingReaders graphs(*set.Source(), 4, true);
+    ASSERT_TRUE(RunUntil([&] { return graphs.Reads() >= 20; }, 5000));
+
+    std::atomic<bool> started{false};
+    std::thread measuring([&] {
+        set.BeginPass(CaptureFreeRunning);
+        Block(3, 0);
+        started = true;
+    });
+    const bool inTime = RunUntil([&] { return started.load(); }, 5000);
+    graphs.Stop();   // lets a starved pass through
+    measuring.join();
+    set.EndPass();
+
+    EXPECT_TRUE(inTime) << "the new pass waited more than 5 s for the graphs' reads";
+    EXPECT_FALSE(graphs.SawRewrite());
+    EXPECT_EQ(set.SampleCount(), 3u);
 }
 
 // Choosing another function of raw timestamps while the capture runs: the analysis

@@ -25,7 +25,7 @@ std::optional<ReplyCursor> ReplyCursor::TakeBlock()
     }
     if (length > remaining_ - header)
         return std::nullopt;
-    const ReplyCursor block(position_ + header, length);
+    const ReplyCursor block(position_ + header, length, Inside{});
     Advance(header + length);
     return block;
 }

@@ -51,6 +51,21 @@ public:
     std::optional<std::int64_t> TakeInt64() { return Take<std::int64_t>(); }
     std::optional<double> TakeDouble() { return Take<double>(); }
 
+    // count records of Size bytes each, or nothing when fewer are left: read(record)
+    // for each, with a cursor over that record's bytes alone. The number taken.
+    template <std::size_t Size, class Read>
+    std::size_t TakeRecords(std::size_t count, Read read)
+    {
+        if (count > remaining_ / Size)
+            return 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            ReplyCursor record(position_ + i * Size, Size, Inside{});
+            read(record);
+        }
+        Advance(count * Size);
+        return count;
+    }
+
     // "#18" and the big-endian double after it.
     std::optional<double> TakeHash18();
 
@@ -60,6 +75,10 @@ public:
     std::optional<ReplyCursor> TakeBlock();
 
 private:
+    // Bytes inside this cursor's own (so never null).
+    struct Inside {};
+    ReplyCursor(const unsigned char* data, std::size_t length, Inside) : position_(data), remaining_(length) {}
+
     void Advance(std::size_t n)
     {
         position_ += n;

@@ -25,7 +25,7 @@ public:
     // True when the bytes at the position are text (nothing is taken).
     bool StartsWith(std::string_view text) const
     {
-        return text.size() <= remaining_ && std::memcmp(position_, text.data(), text.size()) == 0;
+        return text.size() <= remaining_ && (text.empty() || std::memcmp(position_, text.data(), text.size()) == 0);
     }
 
     // The bytes of text, when they come next.

@@ -48,6 +48,17 @@ std::optional<double> BlockTake(ReplyCursor& c)
     const auto block = c.TakeBlock();
     return block ? std::optional<double>(double(block->Remaining())) : std::nullopt;
 }
+// Two records of a double and a 64-bit integer.
+std::optional<double> TwoRecordsTake(ReplyCursor& c)
+{
+    double sum = 0;
+    const std::size_t taken = c.TakeRecords<16>(2, [&sum](ReplyCursor& record) {
+        EXPECT_EQ(record.Remaining(), 16u);
+        sum += record.TakeDouble().value_or(0) + double(record.TakeInt64().value_or(0));
+        EXPECT_FALSE(record.TakeSeparator());
+    });
+    return taken == 2 ? std::optional<double>(sum) : std::nullopt;
+}
 
 const std::string kValue = BeDouble(-1.25e7);
 const std::string kStamp = BeInt64(-5);
@@ -64,6 +75,10 @@ const TakeCase kCases[] = {
     {"Uint32Exactly", kWord, Uint32Take, double(0x01020304u), 0},
     {"Uint32OneByteShort", kWord.substr(0, 3), Uint32Take, std::nullopt, 3},
     {"Uint32Empty", "", Uint32Take, std::nullopt, 0},
+    {"RecordsExactly", kValue + kStamp + kValue + kStamp, TwoRecordsTake, 2 * (-1.25e7 - 5), 0},
+    {"RecordsLeaveTheRest", kValue + kStamp + kValue + kStamp + ",", TwoRecordsTake, 2 * (-1.25e7 - 5), 1},
+    {"RecordsOneByteShort", kValue + kStamp + kValue + kStamp.substr(0, 7), TwoRecordsTake, std::nullopt, 31},
+    {"RecordsEmpty", "", TwoRecordsTake, std::nullopt, 0},
     {"Hash18Exactly", kHash18, Hash18Take, -1.25e7, 0},
     {"Hash18OneByteShort", kHash18.substr(0, 10), Hash18Take, std::nullopt, 10},
     {"Hash18PrefixOnly", "#18", Hash18Take, std::nullopt, 3},

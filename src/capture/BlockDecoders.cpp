@@ -1,47 +1,30 @@
 #include "capture/BlockDecoders.h"
 
-#include "capture/CaptureIo.h"
+#include "capture/ReplyCursor.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace {
 
 constexpr std::size_t kRecord = 16;
 
-inline std::uint64_t LoadBigEndian64(const unsigned char* p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    v = __builtin_bswap64(v);
-#endif
-    return v;
-}
-
-inline double AsDouble(std::uint64_t bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-template <class Convert>
+// Each 16-byte record of the block as the sample take reads from it; a partial record
+// at the end is left.
+template <class Take>
 std::optional<std::size_t> DecodeRecords(const unsigned char* reply, std::size_t length,
-                                         std::vector<SampleRecord>& records, Convert convert)
+                                         std::vector<SampleRecord>& records, Take take)
 {
-    const DefiniteBlock block = ParseDefiniteBlock(reply, length);
-    if (!block.valid) {
+    ReplyCursor cursor(reply, length);
+    std::optional<ReplyCursor> block = cursor.TakeBlock();
+    if (!block) {
         records.clear();
         return std::nullopt;
     }
-    const std::size_t count = block.length / kRecord;
+    const std::size_t count = block->Remaining() / kRecord;
     records.resize(count);
     SampleRecord* out = records.data();
-    const unsigned char* p = block.payload;
-    for (std::size_t i = 0; i < count; ++i, p += kRecord)
-        out[i] = convert(LoadBigEndian64(p), LoadBigEndian64(p + 8));
+    block->TakeRecords<kRecord>(count, [&out, &take](ReplyCursor& record) { *out++ = take(record); });
     return count;
 }
 
@@ -50,22 +33,24 @@ std::optional<std::size_t> DecodeRecords(const unsigned char* reply, std::size_t
 std::optional<std::size_t> DecodeTimestampBlock(const unsigned char* reply, std::size_t length,
                                                 std::vector<SampleRecord>& records)
 {
-    return DecodeRecords(reply, length, records, [](std::uint64_t value, std::uint64_t stamp) {
-        return SampleRecord{static_cast<double>(static_cast<std::int64_t>(stamp)) * 1e-12, AsDouble(value)};
+    return DecodeRecords(reply, length, records, [](ReplyCursor& block) {
+        const double value = *block.TakeDouble();
+        const std::int64_t stamp = *block.TakeInt64();
+        return SampleRecord{static_cast<double>(stamp) * 1e-12, value};
     });
 }
 
 std::optional<std::size_t> DecodeValuePairBlock(const unsigned char* reply, std::size_t length,
                                                 std::vector<SampleRecord>& records)
 {
-    return DecodeRecords(reply, length, records, [](std::uint64_t first, std::uint64_t second) {
-        return SampleRecord{AsDouble(first), AsDouble(second)};
+    return DecodeRecords(reply, length, records, [](ReplyCursor& block) {
+        const double first = *block.TakeDouble();
+        const double second = *block.TakeDouble();
+        return SampleRecord{first, second};
     });
 }
 
 double DecodeHash18Value(const unsigned char* reply, std::size_t length)
 {
-    if (reply == nullptr || length < 11 || std::memcmp(reply, "#18", 3) != 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    return AsDouble(LoadBigEndian64(reply + 3));
+    return ReplyCursor(reply, length).TakeHash18().value_or(std::numeric_limits<double>::quiet_NaN());
 }

@@ -1,12 +1,11 @@
 #include "capture/CaptureIo.h"
 
+#include "capture/ReplyCursor.h"
 #include "instrument/InstrumentInterface.h"
 #include "platform/Clock.h"
 
-#include <bit>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
 {
@@ -87,49 +86,19 @@ const unsigned char* CopyBigEndian(const unsigned char* source, std::size_t n, v
 
 DefiniteBlock ParseDefiniteBlock(const unsigned char* data, std::size_t size)
 {
-    DefiniteBlock block;
-    if (data == nullptr || size < 2 || data[0] != '#' || data[1] < '1' || data[1] > '9')
-        return block;
-    const std::size_t digits = data[1] - '0';
-    if (size < 2 + digits)
-        return block;
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        const unsigned char c = data[2 + i];
-        if (c < '0' || c > '9')
-            return block;
-        length = length * 10 + (c - '0');
-    }
-    const std::size_t headerLength = 2 + digits;
-    if (length > size - headerLength)
-        return block;
-    block.payload = data + headerLength;
-    block.length = length;
-    block.valid = true;
-    return block;
+    ReplyCursor reply(data, size);
+    const std::optional<ReplyCursor> payload = reply.TakeBlock();
+    if (!payload)
+        return {};
+    return {payload->Position(), payload->Remaining(), true};
 }
-
-namespace {
-// Big-endian bytes into a native value of the same size.
-template <class T>
-T FromBigEndian(const unsigned char* p)
-{
-    T value;
-    if constexpr (std::endian::native == std::endian::big)
-        std::memcpy(&value, p, sizeof value);
-    else
-        CopyBigEndian(p, sizeof value, &value);
-    return value;
-}
-} // namespace
 
 double BigEndianDouble(const unsigned char* p)
 {
-    static_assert(sizeof(double) == 8);
-    return FromBigEndian<double>(p);
+    return ReplyCursor(p, sizeof(double)).TakeDouble().value_or(0.0);
 }
 
 std::int64_t BigEndianInt64(const unsigned char* p)
 {
-    return FromBigEndian<std::int64_t>(p);
+    return ReplyCursor(p, sizeof(std::int64_t)).TakeInt64().value_or(0);
 }

@@ -34,7 +34,7 @@ const unsigned char* CopyBigEndian(const unsigned char* source, std::size_t n, v
 
 // The payload of an IEEE 488.2 definite-length block ("#", digit d, d digits giving the
 // byte count, the bytes) found at the start of data. Invalid when the header is
-// malformed or the count exceeds the bytes present.
+// malformed or the count exceeds the bytes present (ReplyCursor::TakeBlock).
 struct DefiniteBlock {
     const unsigned char* payload = nullptr;
     std::size_t length = 0;
@@ -42,6 +42,6 @@ struct DefiniteBlock {
 };
 DefiniteBlock ParseDefiniteBlock(const unsigned char* data, std::size_t size);
 
-// Big-endian numbers at p (8 bytes each).
+// Big-endian numbers in the 8 bytes at p, 0 for a null p (ReplyCursor's takes).
 double BigEndianDouble(const unsigned char* p);
 std::int64_t BigEndianInt64(const unsigned char* p);

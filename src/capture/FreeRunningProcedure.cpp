@@ -2,6 +2,7 @@
 
 #include "capture/CaptureHost.h"
 #include "capture/CaptureIo.h"
+#include "capture/ReplyCursor.h"
 #include "capture/SettingsAccessor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
@@ -11,7 +12,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 FreeRunningProcedure::~FreeRunningProcedure()
 {
@@ -165,17 +166,20 @@ bool FreeRunningProcedure::FetchChunk(std::uint32_t chunk, std::uint32_t count, 
 std::size_t FreeRunningProcedure::ParseBlock(std::uint32_t chunk, const unsigned char* reply, std::size_t length,
                                              std::vector<SampleRecord>& records)
 {
-    // Items of "#18", an 8-byte double and one separator byte.
-    constexpr std::size_t kItem = 12;
+    // Items of a "#18" value and a separator; the last one's may be the terminator, which
+    // is not part of the reply.
     records.clear();
     if (chunk == 0)
         interpolatedX_ = blockStart_;
     const double step = blockSize_ > 0 ? (blockEnd_ - blockStart_) / blockSize_ : 0.0;
-    std::size_t pos = 0;
-    while (records.size() < kChunkSamples && pos + 11 <= length && std::memcmp(reply + pos, "#18", 3) == 0) {
+    ReplyCursor cursor(reply, length);
+    while (records.size() < kChunkSamples) {
+        const std::optional<double> value = cursor.TakeHash18();
+        if (!value)
+            break;
+        cursor.TakeSeparator();
         interpolatedX_ += step;
-        records.push_back({interpolatedX_, BigEndianDouble(reply + pos + 3)});
-        pos += kItem;
+        records.push_back({interpolatedX_, *value});
     }
     return records.size();
 }

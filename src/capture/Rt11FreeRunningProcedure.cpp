@@ -1,13 +1,13 @@
 #include "capture/Rt11FreeRunningProcedure.h"
 
 #include "capture/CaptureIo.h"
+#include "capture/ReplyCursor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
 
-#include <cstring>
+#include <optional>
 
 namespace {
-constexpr std::size_t kItem = 20;   // "#18", value, separator, "#14", stamp, separator
 constexpr double kStampUnit = 1.25e-7;
 } // namespace
 
@@ -34,17 +34,18 @@ std::size_t Rt11FreeRunningProcedure::ParseBlock(std::uint32_t, const unsigned c
                                                  std::vector<SampleRecord>& records)
 {
     records.clear();
-    if (reply == nullptr)
-        return 0;
-    // The last item's separator may be the terminator, which is not part of the reply.
-    std::size_t pos = 0;
-    while (records.size() < kChunkSamples && pos + kItem - 1 <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
-           std::memcmp(reply + pos + 12, "#14", 3) == 0) {
-        const double value = BigEndianDouble(reply + pos + 3);
-        std::uint32_t stamp = 0;
-        CopyBigEndian(reply + pos + 15, 4, &stamp);
-        records.push_back({stamp * kStampUnit, value});
-        pos += kItem;
+    // Items of "#18", value, separator, "#14", stamp, separator; the last item's separator
+    // may be the terminator, which is not part of the reply.
+    ReplyCursor cursor(reply, length);
+    while (records.size() < kChunkSamples) {
+        const std::optional<double> value = cursor.TakeHash18();
+        if (!value || !cursor.TakeSeparator() || !cursor.TakeText("#14"))
+            break;
+        const std::optional<std::uint32_t> stamp = cursor.TakeUint32();
+        if (!stamp)
+            break;
+        cursor.TakeSeparator();
+        records.push_back({*stamp * kStampUnit, *value});
     }
     return records.size();
 }

@@ -3,14 +3,11 @@
 #include "capture/BlockDecoders.h"
 #include "capture/CaptureHost.h"
 #include "capture/CaptureIo.h"
+#include "capture/ReplyCursor.h"
 #include "instrument/InstrumentInterface.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
-
-namespace {
-constexpr std::size_t kPairItem = 23;       // "#18" value, separator, "#18" stamp (s)
-} // namespace
 
 Rt20FreeRunningProcedure::~Rt20FreeRunningProcedure()
 {
@@ -43,13 +40,15 @@ void Rt20FreeRunningProcedure::FetchStatistics()
     int count = 0;
     if (InstrumentInterface* io = CurrentInterface)
         io->Query(":CALC:DATA?", reply.data(), &count, static_cast<int>(reply.size()));
-    // "#18" and the 8 bytes of a big-endian double (the terminator follows).
-    if (count < 11 || std::memcmp(reply.data(), "#18", 3) != 0) {
+    // A "#18" value in the bytes before the terminator.
+    const int length = std::clamp(count - 1, 0, static_cast<int>(reply.size()) - 1);
+    const std::optional<double> value =
+        ReplyCursor(reinterpret_cast<const unsigned char*>(reply.data()), static_cast<std::size_t>(length)).TakeHash18();
+    if (!value) {
         StopOnFetchFault(0, 1);
         return;
     }
-    const double value = BigEndianDouble(reinterpret_cast<const unsigned char*>(reply.data()) + 3);
-    const SampleRecord record{blockStart_ - captureStart_, value};
+    const SampleRecord record{blockStart_ - captureStart_, *value};
     StoreSamples(1, &record);
     fetched_ += blockSize_;
     ShowProgress();
@@ -68,17 +67,19 @@ std::optional<std::size_t> Rt20FreeRunningProcedure::ParseRecords(const unsigned
     records.clear();
     if (reply == nullptr)
         return std::nullopt;
-    if (length < 3 || std::memcmp(reply, "#18", 3) != 0)
+    ReplyCursor cursor(reply, length);
+    if (!cursor.StartsWith("#18"))
         return DecodeTimestampBlock(reply, length, records);
-    // Items of "#18", value, separator, "#18", stamp in seconds, back to back; an item
-    // cut short is not decoded.
-    std::size_t pos = 0;
-    while (records.size() < maxPairs && pos + kPairItem <= length && std::memcmp(reply + pos, "#18", 3) == 0 &&
-           std::memcmp(reply + pos + 12, "#18", 3) == 0) {
-        const double value = BigEndianDouble(reply + pos + 3);
-        const double stamp = BigEndianDouble(reply + pos + 15);
-        records.push_back({stamp, value});
-        pos += kPairItem;
+    // Pairs of a "#18" value, a separator and a "#18" stamp in seconds, back to back; a
+    // pair cut short is not decoded.
+    while (records.size() < maxPairs) {
+        const std::optional<double> value = cursor.TakeHash18();
+        if (!value || !cursor.TakeSeparator())
+            break;
+        const std::optional<double> stamp = cursor.TakeHash18();
+        if (!stamp)
+            break;
+        records.push_back({*stamp, *value});
     }
     return records.size();
 }

@@ -62,6 +62,12 @@ const FaultCase kCases[] = {
          Blocks(m, 100, 3);
      },
      0, 1, 1},
+    {"StatisticOneByteShort", "usb:rt20,fault=truncate,faultfrom=2;accel=1000", CaptureFreeRunning,
+     [](CounterModel& m) {
+         m.Settings().statistics.useStatistics = 1;
+         Blocks(m, 100, 3);
+     },
+     0, 1, 1},
     {"StreamOfGarbage", "usb:rt21,fault=garbage,faultfrom=2;accel=1000", CaptureFreeRunning,
      [](CounterModel& m) { Blocks(m, 100000, 1); }, kStream, 100000, kStream},
     {"BatchOfGarbage", "usb:rt20,fault=garbage,faultfrom=2;accel=1000", CaptureRawTimestamp,

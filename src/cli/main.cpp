@@ -86,7 +86,13 @@ int main(int argc, char** argv)
             PrintError(command->name, "the virtual counter's libraries are missing beside the program");
             return kExitFailure;
         }
-        return command->run(line, quiet);
+        const int result = command->run(line, quiet);
+        // Output that did not reach its destination (a full disk) is a failure.
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && result == kExitOk) {
+            PrintError(command->name, "writing the output failed");
+            return kExitFailure;
+        }
+        return result;
     } catch (const UsageError& error) {
         PrintError(command->name, std::string(error.what()) + " (see --help)");
         return kExitUsage;

@@ -5,8 +5,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -61,15 +60,7 @@ void CliRunner::Prepare(QProcess& process) const
         process.setStandardOutputFile(stdoutFile_);
     if (fileSizeLimit_ > 0) {
         const rlim_t limit = rlim_t(fileSizeLimit_);
-        process.setChildProcessModifier([limit] {
-            // Between fork and exec: only async-signal-safe calls.
-            ::signal(SIGXFSZ, SIG_IGN);   // a write beyond the limit fails instead
-            rlimit r{};
-            if (::getrlimit(RLIMIT_FSIZE, &r) == 0) {
-                r.rlim_cur = limit;
-                ::setrlimit(RLIMIT_FSIZE, &r);
-            }
-        });
+        process.setChildProcessModifier([limit] { FileSizeLimit::Apply(limit); });   // in the child
     }
 }
 

@@ -3,14 +3,13 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "DataFileTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "datafiles/DataFile.h"
 #include "datafiles/DataFileHeader.h"
 #include "platform/MessageBox.h"
@@ -149,17 +148,8 @@ TEST_F(DataFileWriteTest, AFailedSaveLeavesTheFileThatWasThere)
         std::ofstream(path, std::ios::binary) << "the older file\n";
     }
     {
-        // Writes beyond 2000 bytes fail as on a full disk.
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 2000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int result = Save(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-        EXPECT_EQ(result, DataFile::kWriteError);
+        const FileSizeLimit full(2000);   // writes beyond 2000 bytes fail as on a full disk
+        EXPECT_EQ(Save(path), DataFile::kWriteError);
     }
     EXPECT_EQ(ReadWholeFile(path), "the older file\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.ssd"});

@@ -467,22 +467,36 @@ TEST_F(Cli, InterruptStopsTheCaptureAndKeepsItsSamples)
     }
 }
 
-// A second signal gives up the file: nothing appears under its name, and the exit code
-// is that of a failure, not the one that promises the file.
+// A second signal gives up the file, whether it comes while the capture stops or while
+// the file is written: nothing appears under the file's name, and the exit code is that
+// of a failure, not the one that promises the file.
 TEST_F(Cli, ASecondInterruptGivesUpTheFile)
 {
-    CliRunner runner;
-    runner.SetSim("usb:rt21");
-    const CliResult r = runner.RunUntil(
-        {"--simulate", "capture", "--type", "free-running", "--blocks", "2000", "--block-size", "1000", "-o", "twice.ssd"},
-        "Fetching Data\nMeasuring Data", [](QProcess& child) {
-            ::kill(pid_t(child.processId()), SIGINT);
-            ::kill(pid_t(child.processId()), SIGTERM);
-        });
-    EXPECT_FALSE(r.crashed);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("interrupted again: twice.ssd was not written")) << r.err.toStdString();
-    EXPECT_EQ(QDir(runner.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    struct Case {
+        const char* sim;
+        QStringList options;
+        const char* marker;   // when the two signals are sent
+    } cases[] = {
+        {"usb:rt21", {"--blocks", "2000", "--block-size", "1000"}, "Fetching Data\nMeasuring Data"},
+        // Two million samples: their file takes seconds to write.
+        {"usb:rt21;accel=1000", {"--blocks", "20", "--block-size", "100000"}, "Writing file..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        CliRunner runner;
+        runner.SetSim(c.sim);
+        const CliResult r = runner.RunUntil(
+            QStringList{"--simulate", "capture", "--type", "free-running", "-o", "twice.ssd"} + c.options, c.marker,
+            [](QProcess& child) {
+                ::kill(pid_t(child.processId()), SIGINT);
+                ::kill(pid_t(child.processId()), SIGTERM);
+            });
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.marker)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("interrupted again: twice.ssd was not written")) << r.err.toStdString();
+        EXPECT_EQ(QDir(runner.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
 }
 
 // A write that fails (a full disk) fails the command and leaves no file under the name:

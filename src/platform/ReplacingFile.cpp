@@ -29,6 +29,15 @@ bool SyncToDisk(std::FILE* file)
 #endif
 }
 
+bool Writable(const std::string& path)
+{
+#ifdef _WIN32
+    return _access(path.c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), W_OK) == 0;
+#endif
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -45,10 +54,10 @@ bool ReplacingFile::Open(const std::string& path)
     if (error)
         target = path;
     const fs::file_status status = fs::status(target, error);
-    if (fs::is_directory(status))
-        return false;
-    direct_ = fs::exists(status) && !fs::is_regular_file(status);
     final_ = target.string();
+    if (fs::is_directory(status) || (fs::exists(status) && !Writable(final_)))
+        return false;   // a file we may not write is not replaced either
+    direct_ = fs::exists(status) && !fs::is_regular_file(status);
     if (direct_) {
         file_ = std::fopen(final_.c_str(), "w");
         writing_ = file_ ? final_ : std::string();

@@ -130,6 +130,8 @@ void DataFile::WriteSamples()
     }
     if (ok && used > 0)
         WriteBytes(buffer.data(), used);
+    if (!cancelWrite_ && !output_.Flush())   // on this thread: the disk may take its time
+        writeError_ = true;
     if (host_) {
         host_->ProgressShow(false);
         host_->PostToFrame(UM_FILE_SAVED, 0, 0);

@@ -76,13 +76,18 @@ bool ReplacingFile::Open(const std::string& path)
     return file_ != nullptr;
 }
 
+bool ReplacingFile::Flush()
+{
+    if (!file_ || std::fflush(file_) != 0 || std::ferror(file_) != 0)
+        return false;
+    return direct_ || SyncToDisk(file_);
+}
+
 bool ReplacingFile::Commit(bool failed)
 {
     if (!file_)
         return false;
-    bool ok = !failed && std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    if (ok && !direct_)
-        ok = SyncToDisk(file_);
+    bool ok = !failed && Flush();
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (direct_) {

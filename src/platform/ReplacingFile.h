@@ -20,7 +20,10 @@ public:
     bool Open(const std::string& path);
     // The stream to write; null when not open.
     std::FILE* File() const { return file_; }
-    // Closes the stream and, when no write failed (failed: the caller saw one), gives the
+    // Writes what is buffered through to the disk (may run on the thread that wrote);
+    // false when that fails.
+    bool Flush();
+    // Flushes and closes the stream and, when no write failed (failed: the caller saw one), gives the
     // file its final name with the permissions of the file it replaces (a new file: the
     // usual ones). False when anything failed; the temporary is then removed.
     bool Commit(bool failed = false);

@@ -52,7 +52,7 @@ public:
     // when there is no data set or it holds no settings record.
     int StartWrite(const std::string& path, const std::string& dateTime, CaptureHost* host);
     // On UM_FILE_SAVED: "File saved", closes the file and gives it its name; -28 when
-    // any write failed or the write was cancelled (nothing then has the path's name).
+    // any write failed or the write was cancelled (the path then keeps what it held).
     int FinishWrite();
     // Ends a running write early; FinishWrite then discards the file. (The user's
     // abort, RequestAbort, does not stop a write.)

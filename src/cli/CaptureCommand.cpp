@@ -134,6 +134,15 @@ void ApplyOptions(const CommandLine& line, int type, CaptureSettings& c)
     }
 }
 
+constexpr int kWritePollMs = 50;   // how often a running write looks for a second interrupt
+
+// A second interrupt: the file is not written.
+int GiveUp(const std::string& path)
+{
+    PrintError("capture", "interrupted again: " + path + " was not written");
+    return kExitFailure;
+}
+
 // Reports what went wrong unless a message box already has.
 int Fail(const ConsoleMessageBoxes& boxes, int boxesBefore, const std::string& text)
 {
@@ -212,16 +221,23 @@ int Run(const CommandLine& line, bool quiet)
 
     const DataFileKind* kind = DataFileKindOfType(type);
     const std::string path = kind ? WithExtension(*output, *kind) : *output;
+    if (InterruptRepeated())
+        return GiveUp(path);
     host.Forget(UM_FILE_SAVED);
     host.SetBusy(true);
-    if (DataFile::Instance().StartWrite(path, data.DateTimeText(), &host) != DataFile::kOk) {
+    DataFile& file = DataFile::Instance();
+    if (file.StartWrite(path, data.DateTimeText(), &host) != DataFile::kOk) {
         host.SetBusy(false);
         PrintError("capture", "cannot write " + path);
         return kExitFailure;
     }
-    host.WaitFor(UM_FILE_SAVED);
-    const int written = DataFile::Instance().FinishWrite();
+    while (!host.WaitFor(UM_FILE_SAVED, {}, kWritePollMs))
+        if (InterruptRepeated())
+            file.CancelWrite();
+    const int written = file.FinishWrite();
     host.SetBusy(false);
+    if (written != DataFile::kOk && InterruptRepeated())
+        return GiveUp(path);
     if (written != DataFile::kOk) {
         PrintError("capture", "writing " + path + " failed");
         return kExitFailure;
@@ -240,8 +256,9 @@ const Subcommand kCaptureCommand = {
     "Usage: moduscan-cli capture --type TYPE -o FILE [options]\n\n"
     "Connects to the counter, programs it (its last settings, then --settings, then the\n"
     "options below), runs one capture and writes the data file of the type's format\n"
-    "(the extension .ssd, .rsd, .wad, .tsd or .tot is added when missing). Ctrl+C stops\n"
-    "the capture and keeps what was captured (exit code 130).\n\n"
+    "(the extension .ssd, .rsd, .wad, .tsd or .tot is added when missing). Ctrl+C, SIGTERM\n"
+    "or SIGHUP stops the capture and keeps what was captured (exit code 130); a second one\n"
+    "gives up the file (exit code 1). The file appears under its name only when complete.\n\n"
     "  --type, -t TYPE     free-running, repetitive, waveform, timestamp or totalize\n"
     "  --output, -o FILE   the data file to write\n"
     "  --settings FILE     a counter settings file (.usf) to load first\n"

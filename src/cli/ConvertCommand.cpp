@@ -1,7 +1,9 @@
 // convert: the samples of a data file as CSV with a header row.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "cli/DataFileLoad.h"
 #include "cli/NumberFormat.h"
 #include "cli/Subcommand.h"
+#include "platform/ReplacingFile.h"
 
 namespace {
 
@@ -45,6 +48,9 @@ int Run(const CommandLine& line, bool quiet)
     if (!output || output->empty())
         throw UsageError("-o OUT.csv is required");
     const std::string& path = line.Positional().front();
+    std::error_code error;
+    if (*output != "-" && std::filesystem::equivalent(path, *output, error))
+        throw UsageError("the output would replace the input " + path);
     ConsoleSession session({quiet});
     if (!LoadDataFile(session, path))
         return kExitFailure;
@@ -69,11 +75,12 @@ int Run(const CommandLine& line, bool quiet)
         header += ",Slope";
 
     const bool toStdout = *output == "-";
-    std::FILE* file = toStdout ? stdout : std::fopen(output->c_str(), "w");
-    if (file == nullptr) {
+    platform::ReplacingFile target;   // the CSV file takes its name only when complete
+    if (!toStdout && !target.Open(*output)) {
         PrintError("convert", "cannot create " + *output);
         return kExitFailure;
     }
+    std::FILE* const file = toStdout ? stdout : target.File();
     bool ok = std::fprintf(file, "%s\n", header.c_str()) >= 0;
     constexpr std::size_t kChunk = 4096;
     std::vector<double> x(kChunk), y(kChunk);
@@ -98,7 +105,7 @@ int Run(const CommandLine& line, bool quiet)
     if (toStdout)
         ok = std::fflush(file) == 0 && ok;
     else
-        ok = std::fclose(file) == 0 && ok;
+        ok = target.Commit(!ok);
     if (!ok) {
         PrintError("convert", "writing " + *output + " failed");
         return kExitFailure;
@@ -116,6 +123,7 @@ const Subcommand kConvertCommand = {
     "Reads a data file and writes its samples as comma-separated values with a header\n"
     "row: time and measured value with their units (totalize files: the counts A and B;\n"
     "waveform and timestamp files add the slope, 1 rising, 0 falling). -o - writes to\n"
-    "standard output.\n\n"
+    "standard output. The CSV file appears under its name only when complete; it may not\n"
+    "be the data file itself.\n\n"
     "  --output, -o FILE   the CSV file to write\n",
     Declare, Run};

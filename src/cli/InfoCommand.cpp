@@ -6,6 +6,7 @@
 #include "analysis/DataSet.h"
 #include "cli/ConsoleSession.h"
 #include "cli/DataFileLoad.h"
+#include "datafiles/DataFile.h"
 #include "datafiles/FileSettingsRecord.h"
 #include "cli/Subcommand.h"
 #include "counter/CounterModel.h"
@@ -28,13 +29,19 @@ int Run(const CommandLine& line, bool quiet)
     std::string text = "File: " + path + "\n";
     text += "Measurement: " + data.MeasurementDescription() + "\n";
     text += "Date and Time: " + data.DateTimeText() + "\n";
-    text += "Samples: " + std::to_string(data.SampleCount()) + "\n\n";
+    text += "Samples: " + std::to_string(data.SampleCount()) + "\n";
+    const DataFile& file = DataFile::Instance();
+    if (file.SkippedLines() > 0)
+        text += "Skipped lines: " + std::to_string(file.SkippedLines()) + "\n";
+    if (file.LastLineCut())
+        text += "Last line: no line end, the file may be cut off\n";
+    text += "\n";
     if (record)
         if (const auto model = ModelOfRecord(*record))
             ComposeSettingsSummary(*model, text);
-    std::fputs(text.c_str(), stdout);
     if (!text.empty() && text.back() != '\n')
-        std::fputc('\n', stdout);
+        text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);   // whole: a header text may hold a NUL
     return kExitOk;
 }
 

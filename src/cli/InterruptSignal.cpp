@@ -5,26 +5,39 @@
 
 namespace {
 
-std::atomic<bool> requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<int> received{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void Handle(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals)
+        sigaction(signal, &action, nullptr);
+}
 
 extern "C" void OnInterrupt(int)
 {
-    requested.store(true);
-    std::signal(SIGINT, SIG_DFL);
+    if (received.fetch_add(1) + 1 >= 2)
+        Handle(SIG_DFL);   // the next one ends the program
 }
 
 } // namespace
 
 void InstallInterruptHandler()
 {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    Handle(OnInterrupt);
 }
 
 bool InterruptRequested()
 {
-    return requested.load();
+    return received.load() >= 1;
+}
+
+bool InterruptRepeated()
+{
+    return received.load() >= 2;
 }

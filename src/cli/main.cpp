@@ -50,7 +50,13 @@ int main(int argc, char** argv)
             PrintError(command.name, "the virtual counter's libraries are missing beside the program");
             return kExitFailure;
         }
-        return command.run(program.line, program.quiet);
+        const int result = command.run(program.line, program.quiet);
+        // Output that did not reach its destination (a full disk) is a failure.
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && result == kExitOk) {
+            PrintError(command.name, "writing the output failed");
+            return kExitFailure;
+        }
+        return result;
     } catch (const UsageError& error) {
         if (program.command == nullptr)
             std::fprintf(stderr, "moduscan-cli: %s (see moduscan-cli --help)\n", error.what());

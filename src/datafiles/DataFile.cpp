@@ -59,7 +59,7 @@ DataSetPort* DataFile::DataSet() const
 
 bool DataFile::WriteBytes(const char* data, std::size_t size)
 {
-    if (std::fwrite(data, 1, size, data_) != size) {
+    if (std::fwrite(data, 1, size, output_.File()) != size) {
         writeError_ = true;
         return false;
     }
@@ -68,16 +68,16 @@ bool DataFile::WriteBytes(const char* data, std::size_t size)
 
 int DataFile::StartWrite(const std::string& path, const std::string& dateTime, CaptureHost* host)
 {
-    if (thread_.joinable() || data_)
+    if (thread_.joinable() || data_ || output_.File())
         return kCannotOpen;
     DataSetPort* dataSet = DataSet();
     FileSettingsRecord record;
     if (!dataSet || !dataSet->GetSettingsRecord(record))
         return kInvalidFormat;
-    data_ = std::fopen(path.c_str(), "w");
-    if (!data_)
+    if (!output_.Open(path))
         return kCannotOpen;
     writeError_ = false;
+    cancelWrite_ = false;
     if (host)
         host->Msg("Writing file...");
     std::string header = DataFileHeader::Write(record, dateTime);
@@ -110,7 +110,7 @@ void DataFile::WriteSamples()
     std::size_t used = 0;
     std::size_t written = 0;
     bool ok = !writeError_;
-    while (ok && written < n) {
+    while (ok && written < n && !cancelWrite_.load(std::memory_order_relaxed)) {
         const std::size_t got = dataSet->CopySamples(written, std::min(kChunk, n - written),
                                                      x.data(), y.data(), slope.get());
         if (got == 0)
@@ -130,7 +130,7 @@ void DataFile::WriteSamples()
     }
     if (ok && used > 0)
         WriteBytes(buffer.data(), used);
-    if (std::fflush(data_) != 0)
+    if (!cancelWrite_ && !output_.Flush())   // on this thread: the disk may take its time
         writeError_ = true;
     if (host_) {
         host_->ProgressShow(false);
@@ -145,9 +145,16 @@ int DataFile::FinishWrite()
     if (host_)
         host_->Msg("File saved");
     abortRequested_ = false;
-    CloseData();
+    if (!output_.Commit(writeError_ || cancelWrite_))
+        writeError_ = true;
+    cancelWrite_ = false;
     source_ = nullptr;
     return writeError_ ? kWriteError : kOk;
+}
+
+void DataFile::CancelWrite()
+{
+    cancelWrite_ = true;
 }
 
 void DataFile::RequestAbort()

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr auto kFlushInterval = std::chrono::seconds(1);
+constexpr std::size_t kBackupChunk = 1 << 16;   // bytes of lines written at a time
 
 std::tm LocalTime()
 {
@@ -121,10 +122,12 @@ void DataFile::BeginBackup()
                                   path.c_str());
         return;
     }
+    // Unbuffered: each write below is whole lines, so the file never ends mid-line.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::string header = DataFileHeader::Write(record, HeaderTime(now));
     header += '\n';
     const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    if (std::fflush(file) != 0 || !written) {
+    if (!written) {
         std::fclose(file);
         unwritableBackup_ = path;
         ReportBackupWriteError(lock);
@@ -139,14 +142,23 @@ void DataFile::BeginBackup()
 void DataFile::FlushBackupEverySecond()
 {
     std::unique_lock lock(backupMutex_);
-    while (!backupClosed_.wait_for(lock, kFlushInterval, [this] { return backup_ == nullptr; })) {
-        if (std::fflush(backup_) != 0)
-            StopBackupAfterWriteError();
-    }
+    while (!backupClosed_.wait_for(lock, kFlushInterval, [this] { return backup_ == nullptr; }))
+        WriteBackupLines();
+}
+
+void DataFile::WriteBackupLines()
+{
+    if (!backup_ || backupLines_.empty())
+        return;
+    const bool written = std::fwrite(backupLines_.data(), 1, backupLines_.size(), backup_) == backupLines_.size();
+    backupLines_.clear();
+    if (!written)
+        StopBackupAfterWriteError();
 }
 
 void DataFile::StopBackupAfterWriteError()
 {
+    backupLines_.clear();
     std::fclose(backup_);
     backup_ = nullptr;
     unwritableBackup_ = std::move(backupPath_);
@@ -170,9 +182,9 @@ void DataFile::BackupSample(double x, double y, int, bool notSlope)
     std::unique_lock lock(backupMutex_);
     if (backup_) {
         char line[kMaxSampleLine];
-        const std::size_t length = FormatSampleLine(line, x, y, backupSlopes_, !notSlope);
-        if (std::fwrite(line, 1, length, backup_) != length)
-            StopBackupAfterWriteError();
+        backupLines_.append(line, FormatSampleLine(line, x, y, backupSlopes_, !notSlope));
+        if (backupLines_.size() >= kBackupChunk)
+            WriteBackupLines();
     }
     ReportBackupWriteError(lock);
 }
@@ -182,6 +194,7 @@ void DataFile::EndBackup()
     std::thread flusher;
     {
         std::lock_guard lock(backupMutex_);
+        WriteBackupLines();
         if (backup_) {
             if (std::fclose(backup_) != 0)
                 unwritableBackup_ = backupPath_;

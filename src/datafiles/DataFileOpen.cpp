@@ -70,11 +70,26 @@ bool OpenDataFile(const std::string& path, int filterNumber, CaptureHost& host,
     return false;
 }
 
+std::string LoadWarningText(const DataFile& file)
+{
+    std::string text;
+    if (file.LastLineCut())
+        text = kCutLastLineText;
+    if (const std::size_t skipped = file.SkippedLines()) {
+        if (!text.empty())
+            text += '\n';
+        text += "Skipped lines that are not samples: " + std::to_string(skipped) + ".";
+    }
+    return text;
+}
+
 bool FinishOpen(CaptureHost& host, DataFile& file)
 {
     const bool loaded = file.FinishRead() == DataFile::kOk;
     if (!loaded)
         Box(kInvalidFormatText);
+    else if (const std::string warning = LoadWarningText(file); !warning.empty())
+        Box(warning.c_str());
     host.SetBusy(false);
     return loaded;
 }

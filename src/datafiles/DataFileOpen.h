@@ -37,11 +37,17 @@ bool OpenDataFile(const std::string& path, int filterNumber, CaptureHost& host,
                   const std::function<void()>& clearAll, DataFile& file);
 
 // On UM_FILE_LOADED: finishes the read, shows "Invalid file format or version.\nCan not
-// read data." when nothing was read, clears busy. True when data was loaded (the frame
-// then sets its title with the file and adds the path to the recent-file list).
+// read data." when nothing was read, else the load's warning if it has one; clears
+// busy. True when data was loaded (the frame then sets its title with the file and adds
+// the path to the recent-file list).
 bool FinishOpen(CaptureHost& host, DataFile& file);
+
+// What the last read found wrong with a file it read: a last line without its line
+// end, lines skipped as no samples; empty when nothing.
+std::string LoadWarningText(const DataFile& file);
 
 // The messages of a failed open.
 constexpr const char* kInvalidExtensionText = "Invalid file extension.\nCan not read data.";
 constexpr const char* kInvalidFormatText = "Invalid file format or version.\nCan not read data.";
 constexpr const char* kCannotOpenText = "File openning error.\nCan not read data.";
+constexpr const char* kCutLastLineText = "The last line has no line end: the file may be cut off.";

@@ -60,6 +60,8 @@ int DataFile::StartRead(const std::string& path, int captureType, CaptureHost* h
     host_ = host;
     source_ = dataSet;
     samplesRead_ = 0;
+    skippedLines_ = 0;
+    lastLineCut_ = false;
     abortRequested_ = false;
     try {
         thread_ = std::thread([this] { ReadSamples(); });
@@ -76,16 +78,24 @@ void DataFile::ReadSamples()
     DataSetPort* const dataSet = source_;
     const bool withSlope = captureType_ == CaptureWaveform;
     std::size_t accepted = 0;
+    std::size_t skipped = 0;
     std::string_view line;
     double x = 0.0, y = 0.0;
     bool slope = false;
     while (!abortRequested_.load(std::memory_order_relaxed) && reader_->Next(line)) {
-        if (!ParseSampleLine(line, withSlope, x, y, slope) || !dataSet->AddSample(x, y, slope))
+        if (!ParseSampleLine(line, withSlope, x, y, slope)) {
+            if (line.find_first_not_of(" \t") != std::string_view::npos)
+                ++skipped;   // not a block separator
+            continue;
+        }
+        if (!dataSet->AddSample(x, y, slope))
             continue;
         if (++accepted % kProgressInterval == 0 && host_)
             host_->ProgressSetPos(ClampToInt(static_cast<long long>(accepted)));
     }
     samplesRead_ = accepted;
+    skippedLines_ = skipped;
+    lastLineCut_ = reader_->LastLineUnended();
     if (host_)
         host_->PostToFrame(UM_FILE_LOADED, 0, 0);
 }

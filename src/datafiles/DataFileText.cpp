@@ -339,12 +339,14 @@ bool ParseSampleLine(std::string_view line, bool withSlope, double& x, double& y
     if (!ScanNumber(p, end, x) || !ScanNumber(p, end, y))
         return false;
     slope = false;
-    if (!withSlope)
-        return true;
     while (p < end && IsSpace(*p))
         ++p;
-    if (p == end)
-        return false;
-    slope = *p == '+';
-    return true;
+    if (withSlope) {
+        if (p == end)
+            return false;
+        slope = *p++ == '+';
+        while (p < end && IsSpace(*p))
+            ++p;
+    }
+    return p == end;
 }

@@ -37,5 +37,6 @@ bool ScanInteger(std::string_view text, int& value);
 bool ParseTimeValue(std::string_view text, double& seconds);
 
 // A sample line as "%lf %lf" reads it (withSlope false), or "%lf %lf %c" with the
-// slope set when the character is '+'. False when not all items are there.
+// slope set when the character is '+'. False when not all items are there or anything
+// but blanks follows them: a line cut short or run together is no sample.
 bool ParseSampleLine(std::string_view line, bool withSlope, double& x, double& y, bool& slope);

@@ -31,23 +31,50 @@ bool LineReader::Fill()
     return got > 0;
 }
 
+bool LineReader::LearnLineEnds(std::size_t window)
+{
+    if (window == 0)
+        return true;
+    const char* lineFeed = static_cast<const char*>(std::memchr(pos_, '\n', window));
+    const char* cr = static_cast<const char*>(std::memchr(pos_, '\r', window));
+    if (!cr || (lineFeed && lineFeed < cr)) {
+        if (lineFeed)
+            ends_ = Ends::LineFeed;
+        return true;
+    }
+    if (cr + 1 < end_)
+        ends_ = cr[1] == '\n' ? Ends::LineFeed : Ends::CarriageReturn;
+    else if (atEnd_)
+        ends_ = Ends::CarriageReturn;
+    else
+        return false;   // the byte after the carriage return is still to be read
+    return true;
+}
+
 bool LineReader::Next(std::string_view& line)
 {
     for (;;) {
         const std::size_t available = static_cast<std::size_t>(end_ - pos_);
         const std::size_t window = std::min(available, kMaxPiece);
-        const char* lineFeed = static_cast<const char*>(std::memchr(pos_, '\n', window));
-        if (lineFeed) {
-            std::size_t length = static_cast<std::size_t>(lineFeed - pos_);
-            if (length > 0 && pos_[length - 1] == '\r')
+        if (ends_ == Ends::Unknown && !LearnLineEnds(window)) {
+            Fill();
+            continue;
+        }
+        const char delimiter = ends_ == Ends::CarriageReturn ? '\r' : '\n';
+        const char* lineEnd = window ? static_cast<const char*>(std::memchr(pos_, delimiter, window)) : nullptr;
+        if (lineEnd) {
+            std::size_t length = static_cast<std::size_t>(lineEnd - pos_);
+            if (delimiter == '\n' && length > 0 && pos_[length - 1] == '\r')
                 --length;
             line = std::string_view(pos_, length);
-            pos_ = lineFeed + 1;
+            pos_ = lineEnd + 1;
+            unended_ = false;
             return true;
         }
         if (available >= kMaxPiece || (available > 0 && atEnd_)) {
             std::size_t length = window;
-            if (window == available && length > 0 && pos_[length - 1] == '\r')
+            unended_ = atEnd_ && window == available;   // the last of the input
+            if (unended_ && length > 0 && pos_[length - 1] == '\r')
                 --length;
             line = std::string_view(pos_, length);
             pos_ += window;

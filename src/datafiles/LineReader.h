@@ -19,18 +19,27 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // The next line without its end ("\n" or "\r\n"); the last line needs no end.
+    // The next line without its end ("\n" or "\r\n"; in a text whose first line end
+    // is a lone "\r", as old editors wrote them, "\r"); the last line needs no end.
     // The view stays valid until the next call. False at the end of the input or on a
     // read error.
     bool Next(std::string_view& line);
+    // Whether the last line returned was the end of the input without a line end
+    // (also after Next has returned false).
+    bool LastLineUnended() const { return unended_; }
 
 private:
     // Moves the unread rest to the front and reads more; false when nothing came.
     bool Fill();
+    // Decides from the first line end in the window whether lines end with "\n" (or
+    // "\r\n") or with a lone "\r"; false when the byte after a "\r" is still unread.
+    bool LearnLineEnds(std::size_t window);
 
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     bool atEnd_ = false;
+    bool unended_ = false;
+    enum class Ends { Unknown, LineFeed, CarriageReturn } ends_ = Ends::Unknown;
 };

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
+#include "support/FileSizeLimit.h"
 #include "support/RunEvents.h"
 #include "app/CMainFrame.h"
 #include "analysis/DataSet.h"
@@ -189,32 +189,6 @@ TEST_F(FreeRunningEndToEnd, AnalysesReceiveWhileTheCaptureRuns)
     EXPECT_TRUE(boxes_.Boxes().empty());
     frame.Disconnect();
 }
-
-} // namespace
-
-namespace {
-
-// Files this process writes cannot grow beyond a size while it lives (a full disk).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);   // the write fails instead
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 } // namespace
 

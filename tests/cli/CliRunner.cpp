@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -49,11 +52,22 @@ QProcessEnvironment CliRunner::Environment() const
     return env;
 }
 
+void CliRunner::Prepare(QProcess& process) const
+{
+    process.setProcessEnvironment(Environment());
+    process.setWorkingDirectory(dir_.path());
+    if (!stdoutFile_.isEmpty())
+        process.setStandardOutputFile(stdoutFile_);
+    if (fileSizeLimit_ > 0) {
+        const rlim_t limit = rlim_t(fileSizeLimit_);
+        process.setChildProcessModifier([limit] { FileSizeLimit::Apply(limit); });   // in the child
+    }
+}
+
 CliResult CliRunner::Run(const QStringList& arguments) const
 {
     QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.setWorkingDirectory(dir_.path());
+    Prepare(process);
     process.start(Program(), arguments);
     return Collect(process);
 }
@@ -62,12 +76,13 @@ CliResult CliRunner::RunUntil(const QStringList& arguments, const QString& marke
                               const std::function<void(QProcess&)>& whileRunning) const
 {
     QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.setWorkingDirectory(dir_.path());
+    Prepare(process);
     process.setReadChannel(QProcess::StandardError);
     process.start(Program(), arguments);
     QString err;
-    while (!err.contains(marker) && process.state() != QProcess::NotRunning) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!err.contains(marker) && process.state() != QProcess::NotRunning && waited.elapsed() < kLongestRunMs) {
         process.waitForReadyRead(100);
         err += QString::fromUtf8(process.readAllStandardError());
     }

@@ -24,6 +24,11 @@ public:
 
     // MODUSCAN_SIM for the children (default: one RT-21 on USB, accelerated).
     void SetSim(const QString& sim) { sim_ = sim; }
+    // The children's standard output goes to this file (empty: read by the runner).
+    void SetStandardOutputFile(const QString& path) { stdoutFile_ = path; }
+    // The children cannot write files beyond this many bytes, as on a full disk (0: no
+    // limit).
+    void SetFileSizeLimit(long long bytes) { fileSizeLimit_ = bytes; }
 
     CliResult Run(const QStringList& arguments) const;
     // Starts the child and calls whileRunning with it once its standard error holds
@@ -36,7 +41,10 @@ public:
 
 private:
     QProcessEnvironment Environment() const;
+    void Prepare(QProcess& process) const;
 
     QTemporaryDir dir_;
     QString sim_ = QStringLiteral("usb:rt21;accel=1000");
+    QString stdoutFile_;
+    long long fileSizeLimit_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "support/FreeRunningFileHeader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -437,23 +438,185 @@ TEST_F(Cli, ReadoutsPrintTheirValues)
     EXPECT_EQ(Cell(signal.out, "Voltage peak-peak", 2), "1.000000 V");
 }
 
+// Ctrl+C, a termination request and a hang-up all stop the capture and keep its samples.
 TEST_F(Cli, InterruptStopsTheCaptureAndKeepsItsSamples)
 {
     CliRunner runner;
     runner.SetSim("usb:rt21");   // real time: the capture would take minutes
-    const CliResult r = runner.RunUntil(
-        {"--simulate", "capture", "--type", "free-running", "--blocks", "2000", "--block-size", "1000", "-o", "i.ssd"},
-        "Fetching Data\nMeasuring Data", [](QProcess& child) { ::kill(pid_t(child.processId()), SIGINT); });
-    EXPECT_FALSE(r.crashed);
-    EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("interrupted: stopping the capture"));
-    const QRegularExpressionMatch written = QRegularExpression("(\\d+) samples written to i.ssd").match(r.err);
-    ASSERT_TRUE(written.hasMatch()) << r.err.toStdString();
-    const int n = written.captured(1).toInt();
-    EXPECT_GE(n, 1);
-    EXPECT_LT(n, 2000 * 1000);
-    const CliResult info = runner.Run({"info", "i.ssd"});
-    EXPECT_TRUE(info.out.contains(QString("Samples: %1\n").arg(n))) << info.out.toStdString();
+    struct Case {
+        int signal;
+        const char* file;
+    } cases[] = {{SIGINT, "i.ssd"}, {SIGTERM, "term.ssd"}, {SIGHUP, "hup.ssd"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult r = runner.RunUntil(
+            {"--simulate", "capture", "--type", "free-running", "--blocks", "2000", "--block-size", "1000", "-o", c.file},
+            "Fetching Data\nMeasuring Data",
+            [&](QProcess& child) { ::kill(pid_t(child.processId()), c.signal); });
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("interrupted: stopping the capture"));
+        const QRegularExpressionMatch written =
+            QRegularExpression(QString("(\\d+) samples written to ") + c.file).match(r.err);
+        ASSERT_TRUE(written.hasMatch()) << r.err.toStdString();
+        const int n = written.captured(1).toInt();
+        EXPECT_GE(n, 1);
+        EXPECT_LT(n, 2000 * 1000);
+        const CliResult info = runner.Run({"info", c.file});
+        EXPECT_TRUE(info.out.contains(QString("Samples: %1\n").arg(n))) << info.out.toStdString();
+    }
+}
+
+// A second signal gives up the file, whether it comes while the capture stops or while
+// the file is written: nothing appears under the file's name, and the exit code is that
+// of a failure, not the one that promises the file.
+TEST_F(Cli, ASecondInterruptGivesUpTheFile)
+{
+    struct Case {
+        const char* sim;
+        QStringList options;
+        const char* marker;   // when the two signals are sent
+    } cases[] = {
+        {"usb:rt21", {"--blocks", "2000", "--block-size", "1000"}, "Fetching Data\nMeasuring Data"},
+        // Two million samples: their file takes seconds to write.
+        {"usb:rt21;accel=1000", {"--blocks", "20", "--block-size", "100000"}, "Writing file..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        CliRunner runner;
+        runner.SetSim(c.sim);
+        const CliResult r = runner.RunUntil(
+            QStringList{"--simulate", "capture", "--type", "free-running", "-o", "twice.ssd"} + c.options, c.marker,
+            [](QProcess& child) {
+                ::kill(pid_t(child.processId()), SIGINT);
+                ::kill(pid_t(child.processId()), SIGTERM);
+            });
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.marker)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("interrupted again: twice.ssd was not written")) << r.err.toStdString();
+        EXPECT_EQ(QDir(runner.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+}
+
+// A write that fails (a full disk) fails the command and leaves no file under the name:
+// neither a part of the new one nor a temporary, and a file that was there stays.
+TEST_F(Cli, FailedWritesLeaveNoPartialFile)
+{
+    CliRunner runner;
+    QByteArray text = kFreeRunningFileHeader;
+    for (int i = 0; i < 2000; ++i)
+        text += QByteArray::number(i * 1e-3) + " 10000000.25\n";
+    runner.WriteFile("in.ssd", text);
+    runner.WriteFile("old.csv", "the older file\n");
+    runner.SetFileSizeLimit(4096);
+    struct Case {
+        QStringList arguments;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {{"--simulate", "capture", "--type", "free-running", "--block-size", "2000", "-o", "full.ssd"}, "full.ssd",
+         "writing full.ssd failed"},
+        {{"convert", "in.ssd", "-o", "full.csv"}, "full.csv", "writing full.csv failed"},
+        {{"convert", "in.ssd", "-o", "old.csv"}, "old.csv", "writing old.csv failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult r = runner.Run(c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    EXPECT_EQ(QDir(runner.Folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.ssd", "old.csv"}));
+    QFile old(runner.Path("old.csv"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the older file\n");
+}
+
+// Output that does not reach its destination fails the command.
+TEST_F(Cli, OutputToAFullDeviceFails)
+{
+    const QString file = FreeRunning();
+    ASSERT_FALSE(file.isEmpty());
+    CliRunner runner;
+    QFile::copy(Runner().Path(file), runner.Path("f.ssd"));
+    runner.SetStandardOutputFile("/dev/full");
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"analyze", "f.ssd", "--stats"}, "moduscan-cli analyze: writing the output failed"},
+        {{"analyze", "f.ssd", "--histogram", "10", "--spectrum"}, "moduscan-cli analyze: writing the output failed"},
+        {{"info", "f.ssd"}, "moduscan-cli info: writing the output failed"},
+        {{"convert", "f.ssd", "-o", "-"}, "moduscan-cli convert: writing - failed"},
+        {{"convert", "f.ssd", "-o", "/dev/full"}, "moduscan-cli convert: writing /dev/full failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult r = runner.Run(c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+}
+
+TEST_F(Cli, ConvertRefusesToWriteOverItsInput)
+{
+    CliRunner runner;
+    const QByteArray text = QByteArray(kFreeRunningFileHeader) + "1 2\n3 4\n";
+    runner.WriteFile("self.ssd", text);
+    for (const char* output : {"self.ssd", "./self.ssd"}) {
+        SCOPED_TRACE(output);
+        const CliResult r = runner.Run({"convert", "self.ssd", "-o", output});
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the output would replace the input")) << r.err.toStdString();
+    }
+    QFile file(runner.Path("self.ssd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
+}
+
+TEST_F(Cli, AnEmptyFileNameIsACommandLineError)
+{
+    for (QStringList arguments : {QStringList{"info", ""}, QStringList{"analyze", ""},
+                                  QStringList{"convert", "", "-o", "e.csv"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliResult r = Run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("the data file name is empty")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}
+
+// A header line holding a NUL byte is shown whole, and so is all that follows it.
+TEST_F(Cli, InfoShowsHeaderLinesWithANulByte)
+{
+    QByteArray text = kFreeRunningFileHeader;
+    const int date = text.indexOf("Fri Dec");
+    text[date + 3] = '\0';
+    text += "1 2\n3 4\n";
+    Runner().WriteFile("nul.ssd", text);
+    const CliResult r = Run({"info", "nul.ssd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString("Date and Time: Fri") + QChar(0) + "Dec 18 14:58:58 2026\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Samples: 2\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Type: RT-21")) << r.out.toStdString();
+}
+
+// A file cut off in its last line, and lines that are no samples, are read and told.
+TEST_F(Cli, CutFilesAndSkippedLinesAreReported)
+{
+    Runner().WriteFile("cut.ssd", QByteArray(kFreeRunningFileHeader) + "0 4\n1 garbage\n1 4\n2 4\n3.96 1");
+    const CliResult info = Run({"-q", "info", "cut.ssd"});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("Samples: 4\nSkipped lines: 1\nLast line: no line end, the file may be cut off\n"))
+        << info.out.toStdString();
+    const char* warning =
+        "Moduscan: The last line has no line end: the file may be cut off. Skipped lines that are not samples: 1.\n";
+    EXPECT_EQ(info.err, warning);
+    const CliResult stats = Run({"-q", "analyze", "cut.ssd", "--stats"});
+    ASSERT_EQ(stats.exitCode, 0) << stats.err.toStdString();
+    EXPECT_EQ(stats.err, warning);
+    EXPECT_EQ(Cell(stats.out, "Samples"), "4");
 }
 
 } // namespace

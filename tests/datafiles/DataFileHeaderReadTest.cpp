@@ -273,9 +273,11 @@ TEST(DataFileTextTest, ReadingNumbersTimesAndSamples)
         EXPECT_TRUE(slope);
     }
 
-    // As "%lf %lf" and "%lf %lf %c" read them.
+    // As "%lf %lf" and "%lf %lf %c" read them, with nothing but blanks after.
     struct { const char* line; bool wave; bool ok; double x, y; bool slope; } samples[] = {
-        {"1 2", false, true, 1, 2, false}, {" \t1\t2 junk", false, true, 1, 2, false},
+        {"1 2", false, true, 1, 2, false}, {" \t1\t2 \t", false, true, 1, 2, false},
+        {" \t1\t2 junk", false, false, 0, 0, false}, {"1 2 3", false, false, 0, 0, false},
+        {"1 2 + ", true, true, 1, 2, true}, {"1 2 + 3", true, false, 0, 0, false},
         {"+1 -2", false, true, 1, -2, false}, {"1-2", false, true, 1, -2, false},
         {"0x1p3 0X.8", false, true, 8, 0.5, false}, {"1e-400 1e400", false, true, 0, HUGE_VAL, false},
         {"-1e-400 -1e999", false, true, -0.0, -HUGE_VAL, false}, {"0x 5", false, false, 0, 0, false},

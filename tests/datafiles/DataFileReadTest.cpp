@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -260,7 +261,7 @@ TEST_F(DataFileReadTest, AbortEndsAReadEarlyAndKeepsWhatWasRead)
 
 TEST_F(DataFileReadTest, HostileFilesAreReadSafely)
 {
-    // Each ends with the sample "1 2 +", which must still be read.
+    // Each ends with a sample ("1 2", of a Waveform file "1 2 +"), which must still be read.
     const std::string header = kFirst + "\n\n\n\n\n\n\n";
     std::vector<std::string> files = {
         header + std::string(3 * LineReader::kMaxPiece, '#'),
@@ -276,8 +277,8 @@ TEST_F(DataFileReadTest, HostileFilesAreReadSafely)
         noise += char(random() % 256);
     files.push_back(noise);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        WriteWholeFile(Path("hostile.ssd"), files[i] + "\n1 2 +\n");
         for (int type : {1, 3}) {
+            WriteWholeFile(Path("hostile.ssd"), files[i] + (type == 3 ? "\n1 2 +\n" : "\n1 2\n"));
             EXPECT_EQ(Load(Path("hostile.ssd"), type), 0) << i;
             ASSERT_FALSE(loaded.samples.empty()) << i;
             EXPECT_EQ(loaded.samples.back(), (TestSample{1, 2, type == 3})) << i;
@@ -351,4 +352,64 @@ TEST_F(DataFileReadTest, OpeningShowsTheMessageOfEachFailure)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Call{"busy", 1}), 4);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Call{"busy", 0}), 4);
     EXPECT_EQ(calls.back(), (Call{"busy", 0}));
+}
+
+// What a load says about its file: a last line without its line end (the mark of a file
+// cut off mid-write) is still read but reported, lines that are not whole samples are
+// skipped and counted, and old editors' carriage-return line ends are line ends.
+TEST_F(DataFileReadTest, LoadsReportCutLastLinesAndSkippedLines)
+{
+    const std::string header = kFirst + "# Period Average A\n# d\n# 4\n# 5\n# 6\n# 7\n# 8\n";
+    std::string carriageReturns = header + "1 10\n2 20\n";
+    std::replace(carriageReturns.begin(), carriageReturns.end(), '\n', '\r');
+    std::string oneLine = header;
+    for (int i = 0; i < 10000; ++i)
+        oneLine += std::to_string(i) + " 1\n";
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    const std::vector<TestSample> two = {{1, 10, false}, {2, 20, false}};
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        std::vector<TestSample> samples;
+        bool cut;
+        int skipped;       // -1: any number but 0
+        const char* box;   // the warning of the Open command; empty: none
+    } cases[] = {
+        {"whole", header + "1 10\n2 20\n", 0, two, false, 0, ""},
+        {"cut", header + "1 10\n2 20\n3.96 1", 0, {{1, 10, false}, {2, 20, false}, {3.96, 1, false}}, true, 0,
+         "The last line has no line end: the file may be cut off."},
+        {"cut mid-number", header + "1 10\n2 20\n3.9", 0, two, true, 1,
+         "The last line has no line end: the file may be cut off.\nSkipped lines that are not samples: 1."},
+        {"not whole", header + "1 10\ngarbage\n1 2abc\n\n2 20\n1 2 3\n", 0, two, false, 3,
+         "Skipped lines that are not samples: 3."},
+        {"carriage returns", carriageReturns, 0, two, false, 0, ""},
+        {"line ends lost", oneLine, DataFile::kInvalidFormat, {}, true, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(Path("report.ssd"), c.text);
+        boxes.Clear();
+        ASSERT_TRUE(OpenDataFile(Path("report.ssd"), 0, host, nullptr, file));
+        host.WaitForPost(UM_FILE_LOADED);
+        EXPECT_EQ(FinishOpen(host, file), c.result == 0);
+        EXPECT_EQ(loaded.samples, c.samples);
+        EXPECT_EQ(file.LastLineCut(), c.cut);
+        if (c.skipped < 0)
+            EXPECT_GT(file.SkippedLines(), 0u);
+        else
+            EXPECT_EQ(file.SkippedLines(), std::size_t(c.skipped));
+        std::vector<std::string> texts;
+        for (const platform::BoxRequest& box : boxes.Boxes())
+            texts.push_back(box.text);
+        std::vector<std::string> expected;
+        if (*c.box)
+            expected.push_back(c.box);
+        if (c.result != 0)
+            expected.push_back(kInvalidFormatText);
+        EXPECT_EQ(texts, expected);
+        if (c.result == 0) {
+            EXPECT_EQ(loaded.record.settings.function, 2);   // the header was read line by line
+        }
+    }
 }

@@ -3,9 +3,13 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "DataFileTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "datafiles/DataFile.h"
 #include "datafiles/DataFileHeader.h"
 #include "platform/MessageBox.h"
@@ -131,6 +135,37 @@ TEST_F(DataFileWriteTest, Failures)
 
     data.hasRecord = false;
     EXPECT_EQ(file.StartWrite(Path("norecord.ssd"), "", &host), DataFile::kInvalidFormat);
+}
+
+// A save goes to a temporary name beside the file and takes the file's name only when
+// all of it was written: a failed save (a full disk) leaves what was there before.
+TEST_F(DataFileWriteTest, AFailedSaveLeavesTheFileThatWasThere)
+{
+    for (int i = 0; i < 1000; ++i)
+        data.samples.push_back({double(i), 2.0, false});
+    const std::string path = Path("kept.ssd");
+    {
+        std::ofstream(path, std::ios::binary) << "the older file\n";
+    }
+    {
+        const FileSizeLimit full(2000);   // writes beyond 2000 bytes fail as on a full disk
+        EXPECT_EQ(Save(path), DataFile::kWriteError);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "the older file\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.ssd"});
+
+    // A save that succeeds replaces the file and keeps its permissions; a new file gets
+    // the usual ones.
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(Save(path), 0);
+    EXPECT_EQ(ReadWholeFile(path).substr(0, Header().size()), Header());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(Save(Path("new.ssd")), 0);
+    EXPECT_EQ(fs::status(Path("new.ssd")).permissions(), fs::perms(0666 & ~mask));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"kept.ssd", "new.ssd"}));
 }
 
 TEST_F(DataFileWriteTest, AbortDoesNotStopASave)
@@ -263,6 +298,21 @@ TEST_F(BackupTest, MissingFolderShowsTheErrorOncePerPass)
         const std::string prefix = "Cannot open backup file:\n" + record.captureSettings.backupFolder + "/FreeRun_";
         EXPECT_EQ(shown.back().text.rfind(prefix, 0), 0u) << shown.back().text;
     }
+}
+
+// A program killed during a capture leaves a backup that ends with a whole line.
+TEST_F(BackupTest, TheFileOnDiskEndsWithAWholeLine)
+{
+    file.BeginBackup();
+    const std::string path = file.BackupPath();
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < 7000 * round; ++i)
+            file.BackupSample(1000000 + i, 0.5, 0, true);
+        const std::string text = ReadWholeFile(path);
+        ASSERT_GT(text.size(), 50000u);
+        EXPECT_EQ(text.back(), '\n') << round;
+    }
+    file.EndBackup();
 }
 
 TEST_F(BackupTest, SamplesReachTheFileWithinASecondWhenNoMoreCome)

@@ -162,6 +162,45 @@ TEST_F(Cli, FreeRunningCaptureThenStatistics)
     EXPECT_NEAR(Cell(r.out, "Delta").toDouble(), Cell(r.out, "Max").toDouble() - Cell(r.out, "Min").toDouble(), 1e-3);
 }
 
+// Values near the ends of the double range: mean and deviations come out as the numbers
+// they are, where those numbers are doubles.
+TEST_F(Cli, StatisticsOfExtremeValuesAreTheirValues)
+{
+    struct Case {
+        const char* name;
+        double low, high;   // y alternates between these, low first
+        int samples;        // an even number
+    } cases[] = {{"near-largest", 1.6e308, 1.7e308, 10},
+                 {"both-ends", -1e308, 1e308, 100},
+                 {"tiny", -3e-200, 3e-200, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = kFreeRunningFileHeader;
+        for (int i = 0; i < c.samples; ++i) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", i * 1e-3, i % 2 ? c.high : c.low);
+            text += line;
+        }
+        const QString file = QString("%1.ssd").arg(c.name);
+        Runner().WriteFile(file, text);
+        const CliResult r = Run({"-q", "analyze", file, "--stats"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const double half = c.high / 2 - c.low / 2, n = c.samples;
+        const struct {
+            const char* row;
+            double value;
+        } expected[] = {{"Mean", c.low / 2 + c.high / 2},
+                        {"S.Dev", half * std::sqrt(n / (n - 1))},
+                        {"ADev", half * std::sqrt(2.0)}};
+        for (const auto& e : expected) {
+            bool number = false;
+            const double value = Cell(r.out, e.row).toDouble(&number);
+            ASSERT_TRUE(number) << e.row << ": " << Cell(r.out, e.row).toStdString();
+            EXPECT_NEAR(value, e.value, std::fabs(c.high) * 1e-12) << e.row;
+        }
+    }
+}
+
 TEST_F(Cli, AnalyzePrintsHistogramSpectrumAndSmoothing)
 {
     const QString file = FreeRunning();

@@ -201,6 +201,44 @@ TEST_F(Cli, StatisticsOfExtremeValuesAreTheirValues)
     }
 }
 
+// An analysis that cannot be made from the data ends analyze with one line on standard
+// error that says why, exit code 1 and no table.
+TEST_F(Cli, AnalysesTheDataCannotGiveEndWithTheirReason)
+{
+    QByteArray timestamps = kFreeRunningFileHeader;
+    timestamps.replace("# Frequency A", "# Time Stamp A");
+    Runner().WriteFile("flat.ssd", QByteArray(kFreeRunningFileHeader) + "1 5\n1 6\n1 7\n1 8\n");
+    Runner().WriteFile("back.ssd", QByteArray(kFreeRunningFileHeader) + "10 5\n9 6\n8 7\n1 8\n");
+    Runner().WriteFile("single.ssd", QByteArray(kFreeRunningFileHeader) + "0 5\n");
+    Runner().WriteFile("one-event.tsd", timestamps + "0 1\n1e-6 0\n");   // no period in it
+    const char* const period = "Zero dead-time period (positive slope)";
+    struct Case {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"flat.ssd", "--spectrum"}, "the spectrum needs increasing times; Source data runs from 1 s to 1 s"},
+        {{"back.ssd", "--spectrum"}, "the spectrum needs increasing times; Source data runs from 10 s to 1 s"},
+        {{"single.ssd", "--spectrum"}, "the spectrum needs at least 2 samples; Source data has 1"},
+        {{"single.ssd", "--histogram", "5"}, "the histogram needs at least 2 samples; Source data has 1"},
+        {{"single.ssd", "--smooth", "3"}, "smoothing needs at least 2 samples; Source data has 1"},
+        {{"one-event.tsd", "--function", "period", "--histogram", "5"},
+         QString("the histogram needs at least 2 samples; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "period", "--smooth", "2"},
+         QString("smoothing needs at least 2 samples; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "period", "--stats"},
+         QString("the statistics need at least 1 sample; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "adev"}, "Not enough data available. Can not calculate function"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult r = Run(QStringList{"-q", "analyze"} + c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
 TEST_F(Cli, AnalyzePrintsHistogramSpectrumAndSmoothing)
 {
     const QString file = FreeRunning();

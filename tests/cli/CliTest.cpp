@@ -203,6 +203,30 @@ TEST_F(Cli, StatisticsOfExtremeValuesAreTheirValues)
 
 // An analysis that cannot be made from the data ends analyze with one line on standard
 // error that says why, exit code 1 and no table.
+// Values from -1e308 to 1e308: a range wider than the largest double still gets its bins.
+TEST_F(Cli, HistogramOverTheWholeDoubleRangeHasItsBins)
+{
+    QByteArray text = kFreeRunningFileHeader;
+    for (int i = 0; i < 10; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%d %.17g\n", i, -1e308 * (1 - i / 9.0) + 1e308 * (i / 9.0));
+        text += line;
+    }
+    Runner().WriteFile("range.ssd", text);
+    const CliResult r = Run({"-q", "analyze", "range.ssd", "--histogram", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList rows = r.out.trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 2 + 5) << r.out.toStdString();
+    auto edge = [](int k) { return -1e308 * (1 - k / 5.0) + 1e308 * (k / 5.0); };
+    for (int b = 0; b < 5; ++b) {
+        const QStringList cells = rows[2 + b].split('\t');
+        SCOPED_TRACE(rows[2 + b].toStdString());
+        EXPECT_NEAR(cells.value(0).toDouble(), edge(b), 1e295);
+        EXPECT_NEAR(cells.value(1).toDouble(), edge(b + 1), 1e295);
+        EXPECT_EQ(cells.value(2).toInt(), 2);
+    }
+}
+
 TEST_F(Cli, AnalysesTheDataCannotGiveEndWithTheirReason)
 {
     QByteArray timestamps = kFreeRunningFileHeader;

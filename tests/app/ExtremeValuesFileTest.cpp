@@ -1,11 +1,14 @@
 // A data file whose values reach the ends of the double range opens and draws: every
-// pane computes its positions without overflow, and the source pane shows the trace.
+// pane computes its positions without overflow, the source pane shows the trace, and
+// the statistics are numbers.
 
 #include <QImage>
+#include <cmath>
 #include <QtTest/QTest>
 
 #include "LoadedDataFixture.h"
 #include "app/PaneLayout.h"
+#include "app/ui/CTabView.h"
 #include "plotcore/ui/CSingleGraphView.h"
 
 namespace {
@@ -48,13 +51,19 @@ int TracePixels(const QImage& image, const QRect& plot, const QColor& colour)
     return n;
 }
 
-TEST_P(ExtremeValuesFile, EveryPaneDrawsAndTheSourcePaneShowsTheTrace)
+TEST_P(ExtremeValuesFile, PanesDrawTheTraceAndStatisticsAreNumbers)
 {
     const std::string path = WriteFile(GetParam());
     CMainFrame& frame = Start({QString::fromStdString(path)});
     ASSERT_TRUE(Loaded(frame));
     ASSERT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes()[0].text;
     ASSERT_EQ(DataSet::Instance().SampleCount(), 101u);
+    // The information pane's statistics are numbers.
+    ASSERT_TRUE(RunUntil([&] { return frame.InfoPane().State().StatisticsCopy().valid; }));
+    const StatisticParameters statistics = frame.InfoPane().State().StatisticsCopy();
+    EXPECT_TRUE(std::isfinite(statistics.Mean)) << statistics.Mean;
+    EXPECT_TRUE(std::isfinite(statistics.SDev)) << statistics.SDev;
+    EXPECT_TRUE(std::isfinite(statistics.ADev)) << statistics.ADev;
 
     for (GraphKind kind : {GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram}) {
         auto* view = qobject_cast<CSingleGraphView*>(frame.Panes().ViewOfKind(kind));

@@ -23,18 +23,25 @@ void FftWorkspace::Free()
     dt_ = 0;
 }
 
+bool FftWorkspace::TimeIncreases(const SourceData& parent, std::size_t from, std::size_t to)
+{
+    to = std::min(to, parent.GetnSamples());
+    if (from >= to)
+        return false;
+    const double span = parent.xGet(to - 1) - parent.xGet(from);
+    return span > 0 && std::isfinite(span);
+}
+
 bool FftWorkspace::Resample(const SourceData& parent, std::size_t from, std::size_t to,
                             bool autoSize, unsigned exponent)
 {
     Free();
     to = std::min(to, parent.GetnSamples());
-    if (from >= to || to - from < 2)
+    if (from >= to || to - from < 2 || !TimeIncreases(parent, from, to))
         return false;
     const std::size_t count = to - from;
     const double x0 = parent.xGet(from);
     const double span = parent.xGet(to - 1) - x0;
-    if (!(span > 0) || !std::isfinite(span))
-        return false;
 
     std::size_t n;
     if (autoSize)

@@ -28,10 +28,12 @@ public:
     // count; otherwise N = 2^exponent (clamped to the bounds above). When the count is
     // N the samples are used as they are and dt is their spacing, span / (N - 1);
     // otherwise they are linearly interpolated at x0 + k * dt with dt = span / N.
-    // False (arrays absent) for fewer than two samples, a span that is not positive,
-    // or a stop.
+    // False (arrays absent) for fewer than two samples, a time that does not increase
+    // (TimeIncreases), or a stop.
     bool Resample(const SourceData& parent, std::size_t from, std::size_t to, bool autoSize,
                   unsigned exponent);
+    // Whether x grows from sample from to sample to - 1 by a finite span.
+    static bool TimeIncreases(const SourceData& parent, std::size_t from, std::size_t to);
     // Windows the data around its mean (the mean passes unwindowed). False on a stop.
     bool ApplyWindow(int window);
     // Bit-reversal reordering and butterflies. False on a stop.

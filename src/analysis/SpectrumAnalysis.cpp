@@ -35,6 +35,17 @@ void SpectrumAnalysis::SetUnits(const std::string& units)
     Analysis::SetUnits(units);
 }
 
+bool SpectrumAnalysis::TimeIncreases() const
+{
+    const SourceData* parent = GetParent();
+    if (!parent)
+        return false;
+    parent->StartRead();
+    const bool increases = FftWorkspace::TimeIncreases(*parent, GetAnalyzeFrom(), GetAnalyzeTo());
+    parent->StopRead();
+    return increases;
+}
+
 // The transform runs without this series' lock, so graphs keep drawing the previous
 // spectrum meanwhile; only the refill excludes them.
 bool SpectrumAnalysis::Calculate()

@@ -26,8 +26,11 @@ public:
     void SetUnits(const std::string& units) override;
     bool RealTimeScalingDefined() const override { return false; }
     void Draw(GraphCanvas& canvas, const DrawContext& ctx) override;
-    // False for fewer than two samples or a stop (the series is then empty).
+    // False for fewer than two samples, a time that does not increase over the
+    // interval, or a stop (the series is then empty).
     bool Calculate() override;
+    // Whether the parent's time increases over the analysis interval (read-locked).
+    bool TimeIncreases() const;
 
     platform::Event& DoneEvent() { return done_; }
 

@@ -103,6 +103,49 @@ void PrintHistogram(const HistogramAnalysis& histogram)
     std::printf("\n");
 }
 
+// Every analysis asked for needs samples: the statistics one, the others two; one that
+// cannot be made from the data is told on standard error and ends the command with
+// exit code 1.
+bool HasSamples(const char* analysisNeeds, std::size_t needed, const ViewData& series, std::size_t available)
+{
+    if (available >= needed)
+        return true;
+    PrintError("analyze", std::string(analysisNeeds) + " at least " + std::to_string(needed)
+                              + (needed == 1 ? " sample; " : " samples; ") + series.GetName() + " has "
+                              + std::to_string(available));
+    return false;
+}
+
+bool HasSamples(const char* analysisNeeds, const Analysis& analysis, const ViewData& series)
+{
+    const std::size_t from = analysis.GetAnalyzeFrom(), to = analysis.GetAnalyzeTo();
+    return HasSamples(analysisNeeds, 2, series, to > from ? to - from : 0);
+}
+
+bool Computed(const char* analysis, bool ok)
+{
+    if (!ok)
+        PrintError("analyze", std::string(analysis) + " could not be computed");
+    return ok;
+}
+
+bool SpectrumComputed(SpectrumAnalysis& spectrum, const ViewData& series)
+{
+    if (!HasSamples("the spectrum needs", spectrum, series))
+        return false;
+    if (!spectrum.TimeIncreases()) {
+        series.StartRead();
+        const std::string first = FormatNumber(series.xGet(spectrum.GetAnalyzeFrom()));
+        const std::string last = FormatNumber(series.xGet(spectrum.GetAnalyzeTo() - 1));
+        series.StopRead();
+        const std::string unit = series.GetxUnits().empty() ? "" : " " + series.GetxUnits();
+        PrintError("analyze", "the spectrum needs increasing times; " + series.GetName() + " runs from " + first
+                                  + unit + " to " + last + unit);
+        return false;
+    }
+    return Computed("the spectrum", spectrum.Analyze());
+}
+
 int Run(const CommandLine& line, bool quiet)
 {
     if (line.Positional().size() != 1)
@@ -131,7 +174,8 @@ int Run(const CommandLine& line, bool quiet)
         if (index < 0)
             throw UsageError("no function '" + *name + "' (see --functions)");
         data.SelectFunction(index);
-        data.Source()->Analyze();   // computes the selected function's series
+        if (!data.Source()->Analyze())   // computes the selected function's series
+            return kExitFailure;         // it has said why
     }
 
     ViewData& view = *data.ViewSeries();
@@ -145,24 +189,28 @@ int Run(const CommandLine& line, bool quiet)
     // The stability functions (ADEV, MADEV) are their table of tau and deviation; the
     // other data shows its statistics unless other tables were asked for.
     const bool stability = data.WantsLogScales();
-    if (line.Has("stats") || (!askedForTables && !stability))
+    if (line.Has("stats") || (!askedForTables && !stability)) {
+        if (!HasSamples("the statistics need", 1, view, view.GetStatistics().n))
+            return kExitFailure;
         PrintStatistics(view);
+    }
     if (stability)
         PrintSeries(view.GetName().c_str(), view, "Tau", view.GetName().c_str());
     if (bins) {
         HistogramAnalysis::nBins = *bins;
-        if (!data.Histogram().Analyze())
+        if (!HasSamples("the histogram needs", data.Histogram(), view)
+            || !Computed("the histogram", data.Histogram().Analyze()))
             return kExitFailure;
         PrintHistogram(data.Histogram());
     }
     if (spectrum) {
-        if (!data.Spectrum().Analyze())
+        if (!SpectrumComputed(data.Spectrum(), view))
             return kExitFailure;
         PrintSeries("Spectrum", data.Spectrum(), "Frequency", "Amplitude");
     }
     if (window) {
         SmoothAnalysis::nAverage = *window;
-        if (!data.Smooth().Analyze())
+        if (!HasSamples("smoothing needs", data.Smooth(), view) || !Computed("smoothing", data.Smooth().Analyze()))
             return kExitFailure;
         PrintSeries("Smoothed data", data.Smooth(), "Time", "Value");
     }

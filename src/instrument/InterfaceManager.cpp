@@ -41,7 +41,10 @@ std::unique_ptr<UsbInterface> DefaultUsbInterface()
     return std::make_unique<UsbInterface>(VisaLibrary::Shared());
 }
 
-bool AcquireMarker(std::unique_ptr<platform::BusMarker>& marker, const char* name, const char* text)
+// Refused: another copy holds the marker ("busy"), or the marker cannot be made at all,
+// which says where and why.
+bool AcquireMarker(std::unique_ptr<platform::BusMarker>& marker, const char* name, const char* bus,
+                   const char* busy)
 {
     if (marker && marker->IsHeld())
         return true;
@@ -49,8 +52,13 @@ bool AcquireMarker(std::unique_ptr<platform::BusMarker>& marker, const char* nam
         marker = std::make_unique<platform::BusMarker>(name);
     if (marker->Acquire())
         return true;
+    const std::string error = marker->LastError();
     marker.reset();
-    platform::ShowMessageBox(text, "Interface is busy", platform::BoxButtons::Ok, platform::BoxIcon::Information);
+    if (error.empty())
+        platform::ShowMessageBox(busy, "Interface is busy", platform::BoxButtons::Ok, platform::BoxIcon::Information);
+    else
+        platform::ShowMessageBox(std::string(bus) + " busy marker cannot be made: " + error, "Interface marker error",
+                                 platform::BoxButtons::Ok, platform::BoxIcon::Error);
     return false;
 }
 
@@ -151,12 +159,13 @@ bool InterfaceManager::CurrentHasFailed() const
 
 bool InterfaceManager::AcquireGpibLock()
 {
-    return AcquireMarker(gpibMarker_, kGpibMarkerName, "GPIB interface is occupied by another instance of Moduscan");
+    return AcquireMarker(gpibMarker_, kGpibMarkerName, "GPIB",
+                         "GPIB interface is occupied by another instance of Moduscan");
 }
 
 bool InterfaceManager::AcquireUsbLock()
 {
-    return AcquireMarker(usbMarker_, kUsbMarkerName, "USB interface is occupied by another instance of Moduscan");
+    return AcquireMarker(usbMarker_, kUsbMarkerName, "USB", "USB interface is occupied by another instance of Moduscan");
 }
 
 void InterfaceManager::ReleaseGpibLock()

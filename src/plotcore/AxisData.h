@@ -1,6 +1,7 @@
 #pragma once
 // One axis of a graph: its value range, units and the mapping to pixels.
 
+#include <cmath>
 #include <string>
 
 #include "plotcore/PlotcoreExport.h"
@@ -28,9 +29,17 @@ public:
     double GetPixelAtMin() const { return pixMin_; }
     double GetPixelAtMax() const { return pixMax_; }
 
-    // Value to pixel, and pixel to value.
+    // Value to pixel, and pixel to value. A pixel is always inside the clamp range below,
+    // also for values far outside the axis range and for ranges wider than the double
+    // range can span.
     double GetPos(double value) const;
     double GetPosInv(double pixel) const;
+    // The centre of the pixel that GetPos falls into: where a one-pixel line is crisp.
+    double GetPixelCentre(double value) const { return std::floor(GetPos(value)) + 0.5; }
+
+    // Pixel coordinates are kept within +-1e6, where an int and every painter's
+    // fixed-point arithmetic hold them exactly; NaN goes to the negative end.
+    static double ClampPixel(double pixel);
 
 private:
     double Map(double v) const;

@@ -9,9 +9,11 @@
 
 namespace {
 
-double NiceStep(double span, int maxTicks)
+// The span is taken in halves (exact), so a range wider than the largest double gets
+// its steps too.
+double NiceStep(double lo, double hi, int maxTicks)
 {
-    const double raw = span / std::max(1, maxTicks - 1);
+    const double raw = (hi * 0.5 - lo * 0.5) / std::max(1, maxTicks - 1) * 2;
     const double p = std::pow(10.0, std::floor(std::log10(raw)));
     for (double f : {1.0, 2.0, 5.0, 10.0})
         if (f * p >= raw)
@@ -19,10 +21,14 @@ double NiceStep(double span, int maxTicks)
     return 10.0 * p;
 }
 
-std::string Label(double v, int decimals)
+// Labels of magnitudes from this on are written with an exponent.
+constexpr double kExponentFrom = 1e7;
+
+// v with `decimals` decimals, or with an exponent and as many mantissa decimals.
+std::string Label(double v, int decimals, bool withExponent)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::snprintf(buf, sizeof buf, withExponent ? "%.*e" : "%.*f", decimals, v + 0.0);
     std::string s = buf;
     if (s == "-0" || s.rfind("-0.", 0) == 0) {
         // A tick at zero printed from a tiny negative value.
@@ -41,7 +47,7 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
     double lo = axis.GetMin(), hi = axis.GetMax();
     if (lo > hi)
         std::swap(lo, hi);
-    if (!(hi > lo) || !std::isfinite(hi - lo) || maxTicks < 2)
+    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi) || maxTicks < 2)
         return t;
 
     if (axis.IsLogarithmic()) {
@@ -59,18 +65,24 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
         return t;
     }
 
-    const double step = axis.IsCounts() ? std::max(1.0, NiceStep(hi - lo, maxTicks))
-                                        : NiceStep(hi - lo, maxTicks);
+    const double step = axis.IsCounts() ? std::max(1.0, NiceStep(lo, hi, maxTicks))
+                                        : NiceStep(lo, hi, maxTicks);
+    if (!std::isfinite(step))
+        return t;
     const int exponent = axis.GetUnits().empty() || axis.IsCounts()
         ? 0 : UnitPrefixExponent(std::max(std::fabs(lo), std::fabs(hi)));
     const double scale = std::pow(10.0, exponent);
     const double scaledStep = step / scale;
-    const int decimals = std::clamp(int(-std::floor(std::log10(scaledStep) + 1e-9)), 0, 15);
+    const double largest = std::max(std::fabs(lo), std::fabs(hi)) / scale;
+    const bool withExponent = largest >= kExponentFrom;
+    const double digits = withExponent ? std::floor(std::log10(largest)) - std::floor(std::log10(scaledStep) + 1e-9)
+                                       : -std::floor(std::log10(scaledStep) + 1e-9);
+    const int decimals = int(std::clamp(digits, 0.0, 15.0));
     const double first = std::ceil(lo / step);
     for (double k = first; k * step <= hi + step * 1e-9 && t.values.size() < 64; k += 1.0) {
         const double v = k * step;
         t.values.push_back(v);
-        t.labels.push_back(Label(v / scale, decimals));
+        t.labels.push_back(Label(v / scale, decimals, withExponent));
     }
     t.unit = axis.GetUnits().empty() ? std::string() : UnitPrefix(exponent) + axis.GetUnits();
     return t;

@@ -9,6 +9,16 @@ namespace {
 
 bool InBand(double y, double lo, double hi) { return y >= lo && y <= hi; }
 
+// A power of two that brings magnitudes up to `largest` near 1: the moments of values
+// so scaled neither overflow near the largest double nor underflow near the smallest.
+// Scaling by a power of two is exact, so ordinary values give the same digits.
+double ScaleFor(double largest)
+{
+    if (!(largest > 0) || !std::isfinite(largest))
+        return 1.0;
+    return std::ldexp(1.0, std::clamp(-std::ilogb(largest), -1000, 1000));
+}
+
 } // namespace
 
 bool StatisticParameters::Calculate(const SourceData& s, std::size_t from, std::size_t to,
@@ -16,28 +26,34 @@ bool StatisticParameters::Calculate(const SourceData& s, std::size_t from, std::
 {
     Reset();
     to = std::min(to, s.GetnSamples());
+    if (from >= to)
+        return false;
     const bool removeDrift = !SourceData::IgnoreDriftRate.load(std::memory_order_relaxed);
-    // Running moments about the first counted sample, so that a small spread on a large
-    // value (a 10 MHz carrier) keeps its digits.
+    double yLow, yHigh;
+    s.yMinMax(from, to, yLow, yHigh);
+    const double ys = ScaleFor(std::fmax(std::fabs(yLow), std::fabs(yHigh)));
+    const double xs = ScaleFor(std::fmax(std::fabs(s.xGlobalMinGet()), std::fabs(s.xGlobalMaxGet())));
+    // Running moments of the scaled values about the first counted sample, so that a
+    // small spread on a large value (a 10 MHz carrier) keeps its digits.
     double x0 = 0, y0 = 0;
     double meanX = 0, meanY = 0, mXX = 0, mYY = 0, mXY = 0;
     double sumDiff2 = 0, prev = 0;
     double mn = 0, mx = 0;
     std::size_t count = 0;
     for (std::size_t i = from; i < to; ++i) {
-        const double y = s.yGet(i);
-        if (!InBand(y, lo, hi))
+        const double value = s.yGet(i);
+        if (!InBand(value, lo, hi))
             continue;
-        const double x = s.xGet(i);
+        const double x = s.xGet(i) * xs, y = value * ys;
         if (count == 0) {
             x0 = x;
             y0 = y;
-            mn = mx = y;
+            mn = mx = value;
         } else {
             const double d = y - prev;
             sumDiff2 += d * d;
-            mn = std::min(mn, y);
-            mx = std::max(mx, y);
+            mn = std::min(mn, value);
+            mx = std::max(mx, value);
         }
         prev = y;
         ++count;
@@ -52,7 +68,7 @@ bool StatisticParameters::Calculate(const SourceData& s, std::size_t from, std::
         return false;
     valid = true;
     n = count;
-    Mean = y0 + meanY;
+    Mean = (y0 + meanY) / ys;
     Min = mn;
     Max = mx;
     Delta = mx - mn;
@@ -63,8 +79,8 @@ bool StatisticParameters::Calculate(const SourceData& s, std::size_t from, std::
             residual = std::max(0.0, mYY - mXY * mXY / mXX);
             dof = double(count - 2);
         }
-        SDev = std::sqrt(std::max(0.0, residual) / dof);
-        ADev = std::sqrt(sumDiff2 / (2.0 * double(count - 1)));
+        SDev = std::sqrt(std::max(0.0, residual) / dof) / ys;
+        ADev = std::sqrt(sumDiff2 / (2.0 * double(count - 1))) / ys;
     }
     return true;
 }

@@ -12,14 +12,6 @@
 
 namespace {
 
-// Pixel coordinates stay in a range every painter handles exactly.
-double ClampPixel(double p)
-{
-    if (!(p > -1e6))
-        return -1e6;
-    return p < 1e6 ? p : 1e6;
-}
-
 // Columns with at most this many samples show dots of their samples.
 constexpr std::size_t kDotColumn = 8;
 // How often drawing looks at the stop handle.
@@ -30,8 +22,8 @@ struct Positions {
     const SourceData& s;
     const ViewData* v;
     const DrawContext& ctx;
-    double x(std::size_t i) const { return ClampPixel(ctx.x.GetPos(v ? v->xPosGet(i) : s.xGet(i))); }
-    double y(std::size_t i) const { return ClampPixel(ctx.y.GetPos(v ? v->yPosGet(i) : s.yGet(i))); }
+    double x(std::size_t i) const { return ctx.x.GetPos(v ? v->xPosGet(i) : s.xGet(i)); }
+    double y(std::size_t i) const { return ctx.y.GetPos(v ? v->yPosGet(i) : s.yGet(i)); }
     void Add(std::vector<double>& xy, std::size_t i) const
     {
         xy.push_back(x(i));
@@ -206,7 +198,7 @@ void ViewData::DrawTrace(const SourceData& series, const ViewData* view, GraphCa
         at.Add(joins, i - 1);
         at.Add(joins, i);
     };
-    auto row = [&](double y) { return int(std::floor(ClampPixel(ctx.y.GetPos(y)))); };
+    auto row = [&](double y) { return int(std::floor(ctx.y.GetPos(y))); };
 
     const int width = int(std::lround(ctx.right - ctx.left));
     std::vector<ColumnExtent> columns(std::size_t(std::max(width, 0)));

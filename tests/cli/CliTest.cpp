@@ -163,6 +163,107 @@ TEST_F(Cli, FreeRunningCaptureThenStatistics)
     EXPECT_NEAR(Cell(r.out, "Delta").toDouble(), Cell(r.out, "Max").toDouble() - Cell(r.out, "Min").toDouble(), 1e-3);
 }
 
+// Values near the ends of the double range: mean and deviations come out as the numbers
+// they are, where those numbers are doubles.
+TEST_F(Cli, StatisticsOfExtremeValuesAreTheirValues)
+{
+    struct Case {
+        const char* name;
+        double low, high;   // y alternates between these, low first
+        int samples;        // an even number
+    } cases[] = {{"near-largest", 1.6e308, 1.7e308, 10},
+                 {"both-ends", -1e308, 1e308, 100},
+                 {"tiny", -3e-200, 3e-200, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = kFreeRunningFileHeader;
+        for (int i = 0; i < c.samples; ++i) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", i * 1e-3, i % 2 ? c.high : c.low);
+            text += line;
+        }
+        const QString file = QString("%1.ssd").arg(c.name);
+        Runner().WriteFile(file, text);
+        const CliResult r = Run({"-q", "analyze", file, "--stats"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const double half = c.high / 2 - c.low / 2, n = c.samples;
+        const struct {
+            const char* row;
+            double value;
+        } expected[] = {{"Mean", c.low / 2 + c.high / 2},
+                        {"S.Dev", half * std::sqrt(n / (n - 1))},
+                        {"ADev", half * std::sqrt(2.0)}};
+        for (const auto& e : expected) {
+            bool number = false;
+            const double value = Cell(r.out, e.row).toDouble(&number);
+            ASSERT_TRUE(number) << e.row << ": " << Cell(r.out, e.row).toStdString();
+            EXPECT_NEAR(value, e.value, std::fabs(c.high) * 1e-12) << e.row;
+        }
+    }
+}
+
+// An analysis that cannot be made from the data ends analyze with one line on standard
+// error that says why, exit code 1 and no table.
+// Values from -1e308 to 1e308: a range wider than the largest double still gets its bins.
+TEST_F(Cli, HistogramOverTheWholeDoubleRangeHasItsBins)
+{
+    QByteArray text = kFreeRunningFileHeader;
+    for (int i = 0; i < 10; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%d %.17g\n", i, -1e308 * (1 - i / 9.0) + 1e308 * (i / 9.0));
+        text += line;
+    }
+    Runner().WriteFile("range.ssd", text);
+    const CliResult r = Run({"-q", "analyze", "range.ssd", "--histogram", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList rows = r.out.trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 2 + 5) << r.out.toStdString();
+    auto edge = [](int k) { return -1e308 * (1 - k / 5.0) + 1e308 * (k / 5.0); };
+    for (int b = 0; b < 5; ++b) {
+        const QStringList cells = rows[2 + b].split('\t');
+        SCOPED_TRACE(rows[2 + b].toStdString());
+        EXPECT_NEAR(cells.value(0).toDouble(), edge(b), 1e295);
+        EXPECT_NEAR(cells.value(1).toDouble(), edge(b + 1), 1e295);
+        EXPECT_EQ(cells.value(2).toInt(), 2);
+    }
+}
+
+TEST_F(Cli, AnalysesTheDataCannotGiveEndWithTheirReason)
+{
+    QByteArray timestamps = kFreeRunningFileHeader;
+    timestamps.replace("# Frequency A", "# Time Stamp A");
+    Runner().WriteFile("flat.ssd", QByteArray(kFreeRunningFileHeader) + "1 5\n1 6\n1 7\n1 8\n");
+    Runner().WriteFile("back.ssd", QByteArray(kFreeRunningFileHeader) + "10 5\n9 6\n8 7\n1 8\n");
+    Runner().WriteFile("single.ssd", QByteArray(kFreeRunningFileHeader) + "0 5\n");
+    Runner().WriteFile("one-event.tsd", timestamps + "0 1\n1e-6 0\n");   // no period in it
+    const char* const period = "Zero dead-time period (positive slope)";
+    struct Case {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"flat.ssd", "--spectrum"}, "the spectrum needs increasing times; Source data runs from 1 s to 1 s"},
+        {{"back.ssd", "--spectrum"}, "the spectrum needs increasing times; Source data runs from 10 s to 1 s"},
+        {{"single.ssd", "--spectrum"}, "the spectrum needs at least 2 samples; Source data has 1"},
+        {{"single.ssd", "--histogram", "5"}, "the histogram needs at least 2 samples; Source data has 1"},
+        {{"single.ssd", "--smooth", "3"}, "smoothing needs at least 2 samples; Source data has 1"},
+        {{"one-event.tsd", "--function", "period", "--histogram", "5"},
+         QString("the histogram needs at least 2 samples; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "period", "--smooth", "2"},
+         QString("smoothing needs at least 2 samples; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "period", "--stats"},
+         QString("the statistics need at least 1 sample; %1 has 0").arg(period)},
+        {{"one-event.tsd", "--function", "adev"}, "Not enough data available. Can not calculate function"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult r = Run(QStringList{"-q", "analyze"} + c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
 TEST_F(Cli, AnalyzePrintsHistogramSpectrumAndSmoothing)
 {
     const QString file = FreeRunning();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -273,6 +274,35 @@ TEST_F(InterfaceManagerTest, GpibRefusedByAnotherCopy)
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].text, "GPIB interface is occupied by another instance of Moduscan");
     EXPECT_EQ(boxes_.Boxes()[0].caption, "Moduscan: Interface is busy");
+}
+
+// A marker that cannot be made is told as what it is, not as another copy's lock.
+TEST_F(InterfaceManagerTest, MarkerThatCannotBeMadeIsReportedWithItsPathAndError)
+{
+    struct Case {
+        const char* bus;
+        const char* marker;
+        bool (InterfaceManager::*acquire)();
+    } cases[] = {{"GPIB", InterfaceManager::kGpibMarkerName, &InterfaceManager::AcquireGpibLock},
+                 {"USB", InterfaceManager::kUsbMarkerName, &InterfaceManager::AcquireUsbLock}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        boxes_.Clear();
+        const std::string path = platform::BusMarker::Folder() + "/" + c.marker;
+        std::filesystem::remove(path);   // the file an earlier holder left
+        ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+        auto manager = Manager();
+        EXPECT_FALSE(((*manager).*c.acquire)());
+        std::filesystem::remove(path);
+        ASSERT_EQ(boxes_.Boxes().size(), 1u);
+        const platform::BoxRequest box = boxes_.Boxes()[0];
+        EXPECT_EQ(box.caption, "Moduscan: Interface marker error");
+        EXPECT_EQ(box.text, std::string(c.bus) + " busy marker cannot be made: " + path + ": Is a directory");
+        EXPECT_EQ(box.icon, BoxIcon::Error);
+        EXPECT_EQ(box.buttons, BoxButtons::Ok);
+        EXPECT_TRUE(((*manager).*c.acquire)()) << "made once the path is free";
+        manager->ReleaseLocks();
+    }
 }
 
 TEST_F(InterfaceManagerTest, MarkersFollowTheBusInUse)

@@ -11,15 +11,6 @@
 #include "analysis/ui/LimitLine.h"
 #include "plotcore/SourceData.h"
 
-namespace {
-
-double Pixel(const AxisData& axis, double value)
-{
-    return std::floor(std::clamp(axis.GetPos(value), -1e6, 1e6)) + 0.5;
-}
-
-} // namespace
-
 DataGraph::~DataGraph() = default;
 
 bool DataGraph::CreateCustomPopupMenu(QMenu& menu, int menuId)
@@ -53,10 +44,10 @@ void DataGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx)
     const DataSet::Limits values = set_.ValueLimits(), interval = set_.IntervalLimits();
     if (!values.Set() && !interval.Set())
         return;
-    const double left = interval.Set() ? Pixel(ctx.x, interval.low) : ctx.left + 0.5;
-    const double right = interval.Set() ? Pixel(ctx.x, interval.high) : ctx.right - 0.5;
-    const double bottom = values.Set() ? Pixel(ctx.y, values.low) : ctx.bottom - 0.5;
-    const double top = values.Set() ? Pixel(ctx.y, values.high) : ctx.top + 0.5;
+    const double left = interval.Set() ? ctx.x.GetPixelCentre(interval.low) : ctx.left + 0.5;
+    const double right = interval.Set() ? ctx.x.GetPixelCentre(interval.high) : ctx.right - 0.5;
+    const double bottom = values.Set() ? ctx.y.GetPixelCentre(values.low) : ctx.bottom - 0.5;
+    const double top = values.Set() ? ctx.y.GetPixelCentre(values.high) : ctx.top + 0.5;
     const std::uint32_t low = ctx.colors[GraphColors::LeftCursor], high = ctx.colors[GraphColors::RightCursor];
     if (interval.Set()) {
         DrawLimitLine(painter, QLineF(left, top, left, bottom), low, ctx.logPixel);

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <algorithm>
-#include <cmath>
 
 #include "analysis/DataSet.h"
 #include "analysis/HistogramAnalysis.h"
@@ -39,8 +37,7 @@ void HistogramGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx
     const DataSet::Limits values = set_.ValueLimits();
     if (!values.Set())
         return;
-    auto column = [&](double v) { return std::floor(std::clamp(ctx.x.GetPos(v), -1e6, 1e6)) + 0.5; };
-    const double low = column(values.low), high = column(values.high);
+    const double low = ctx.x.GetPixelCentre(values.low), high = ctx.x.GetPixelCentre(values.high);
     DrawLimitLine(painter, QLineF(low, ctx.top, low, ctx.bottom), ctx.colors[GraphColors::LeftCursor],
                   ctx.logPixel);
     DrawLimitLine(painter, QLineF(high, ctx.top, high, ctx.bottom), ctx.colors[GraphColors::RightCursor],

@@ -301,10 +301,6 @@ void Graph::DrawTrace(QPainter& painter, bool series)
 
 void Graph::DrawCursor(QPainter& painter, double x, double y, std::uint32_t color) const
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    x = std::floor(std::clamp(x, -1e6, 1e6)) + 0.5;
-    y = std::floor(std::clamp(y, -1e6, 1e6)) + 0.5;
     painter.setPen(QPen(Q(color), std::max(1.0, ctx_.logPixel)));
     painter.setBrush(Qt::NoBrush);
     const double s = 4 * ctx_.logPixel;
@@ -330,11 +326,11 @@ void Graph::RenderTop(QPainter& painter, const Look& look)
         ReadGuard guard(data_);
         const std::size_t n = data_->GetnSamples();
         if (view_->GetLCursor() < n)
-            DrawCursor(painter, ctx_.x.GetPos(view_->xPosGet(view_->GetLCursor())),
-                       ctx_.y.GetPos(view_->yLCursorPosGet()), colors_[GraphColors::LeftCursor]);
+            DrawCursor(painter, ctx_.x.GetPixelCentre(view_->xPosGet(view_->GetLCursor())),
+                       ctx_.y.GetPixelCentre(view_->yLCursorPosGet()), colors_[GraphColors::LeftCursor]);
         if (view_->GetRCursor() < n)
-            DrawCursor(painter, ctx_.x.GetPos(view_->xPosGet(view_->GetRCursor())),
-                       ctx_.y.GetPos(view_->yRCursorPosGet()), colors_[GraphColors::RightCursor]);
+            DrawCursor(painter, ctx_.x.GetPixelCentre(view_->xPosGet(view_->GetRCursor())),
+                       ctx_.y.GetPixelCentre(view_->yRCursorPosGet()), colors_[GraphColors::RightCursor]);
     }
     DrawCustomOverlay(painter, ctx_);
     painter.restore();

@@ -141,6 +141,7 @@ private:
     BaseKey KeyNow(const QRect& rect, const Look& look, std::size_t begin, int drawStyle) const;
     // The series over the plot area (when `series`), then the plot frame.
     void DrawTrace(QPainter& painter, bool series);
+    // At a pixel centre (AxisData::GetPixelCentre).
     void DrawCursor(QPainter& painter, double x, double y, std::uint32_t color) const;
 
     GraphAxis* axis_ = nullptr;

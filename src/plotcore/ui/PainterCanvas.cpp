@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 
+#include "plotcore/AxisData.h"
 #include "plotcore/GraphColors.h"
 
 QColor PainterCanvas::ToQColor(std::uint32_t c)
@@ -57,7 +58,7 @@ void PainterCanvas::FlatEnds()
 // its own. The engine steps along the longer side measured in 1/64 pixel.
 QLineF PainterCanvas::SameWay(const QLineF& l)
 {
-    auto grid = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7) * 64.0); };
+    auto grid = [](double v) { return static_cast<int>(AxisData::ClampPixel(v) * 64.0); };
     const bool steep = std::abs(grid(l.x2()) - grid(l.x1())) < std::abs(grid(l.y2()) - grid(l.y1()));
     const bool back = steep ? l.y2() < l.y1() : l.x2() < l.x1();
     return back ? QLineF(l.p2(), l.p1()) : l;

@@ -29,7 +29,8 @@ protected:
         ClearLog();
         ASSERT_TRUE(CurrentCounter->StartCapture(type));
         bool reached = marker.empty();
-        for (int i = 0; i < 2000 && !reached; ++i) {
+        // A USB counter takes its settings 50 ms a command: seconds, more on a loaded machine.
+        for (int i = 0; i < 6000 && !reached; ++i) {
             const std::vector<std::string> log = Log();
             reached = std::find(log.begin(), log.end(), marker) != log.end();
             if (!reached)

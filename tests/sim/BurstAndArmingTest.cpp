@@ -188,8 +188,9 @@ TEST(StopArming, GatesFromSyncPulseToSyncPulseSpanWholeModulationPeriods)
         ASSERT_EQ(v.size(), 16u);
         for (size_t i = 0; i < v.size(); i += 2) {
             EXPECT_NEAR(v[i], 10e6, 2) << i; // the mean over one period of the FM
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NEAR(v[i + 1] - v[i - 1], k.spacing, 1e-6) << i;
+            }
         }
     }
 }

@@ -86,7 +86,7 @@ void WaveformProcedure::CalculateStopTime()
         return;
     }
     Host().Msg("Calculate StopTime");
-    double period = model_->ReadSingleValue(kPeriod, channel_, INT_MAX, abortRequested_);
+    double period = model_->ReadSingleValue(kPeriod, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
     if (abortRequested_)
         return;
     const double minHoldOff = model_->HoldOffTimeLimit(true);
@@ -104,8 +104,8 @@ void WaveformProcedure::CalculateStopTime()
 void WaveformProcedure::CalculateVoltParams()
 {
     Host().Msg("Calculate VoltParams");
-    voltMin_ = model_->ReadSingleValue(kVoltageMin, channel_, INT_MAX, abortRequested_);
-    voltMax_ = model_->ReadSingleValue(kVoltageMax, channel_, INT_MAX, abortRequested_);
+    voltMin_ = model_->ReadSingleValue(kVoltageMin, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
+    voltMax_ = model_->ReadSingleValue(kVoltageMax, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
     attenuation_ = voltMax_ > model_->TriggerLevelMaxX1() ? 10 : 1;
     levelResolution_ = model_->VoltageResolution() * attenuation_;
     SettingsAccessor settings(model_);

@@ -332,7 +332,8 @@ int CounterModel::SelectedCaptureType() const
 
 bool CounterModel::WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag)
 {
-    return AwaitOperationComplete(static_cast<unsigned>(std::max(timeoutMs, 0)), abortFlag);
+    const unsigned limit = timeoutMs == kInterfaceTimeLimit ? kInterfaceTimeout : static_cast<unsigned>(std::max(timeoutMs, 0));
+    return AwaitOperationComplete(limit, abortFlag);
 }
 
 double CounterModel::ReadSingleValue(int function, int channel, int timeoutMs, const std::atomic<bool>& abortFlag)

@@ -101,7 +101,10 @@ public:
     virtual double MeasurementTimeoutLimit(bool minimum) const;   // 19: limit 28 / 29
     // Empty when the channel carries a signal, else "No signal, channel: X\n".
     virtual std::string CheckSignal(int channel, const std::atomic<bool>& abortFlag);   // 20
-    // One measurement of the function on the channel; 0.0 when nothing came.
+    // One measurement of the function on the channel; 0.0 when nothing came. timeoutMs
+    // bounds the wait, or kInterfaceTimeLimit: as long as the counter answers within
+    // the interface's time-out.
+    static constexpr int kInterfaceTimeLimit = -1;
     virtual double ReadSingleValue(int function, int channel, int timeoutMs,
                                    const std::atomic<bool>& abortFlag);   // 21
     virtual void ListStatisticsFunctions(NameList& list) const;   // 22
@@ -189,8 +192,9 @@ public:
     std::string FunctionUnitForDisplay() const;
     static std::string FormatWithUnit(double value, const std::string& unit);
 
-    // AwaitOperationComplete: polls for the request until it came, the time-out passes or
-    // abort is set; then "*ESR?". True only when the request came and abort is not set.
+    // AwaitOperationComplete: polls for the request until it came, the time-out passes
+    // (kInterfaceTimeLimit: see AwaitOperationComplete) or abort is set; then "*ESR?".
+    // True only when the request came and abort is not set.
     bool WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag);
 
     // The capture type selected in the measuring toolbars; the commands of pacing,

@@ -404,7 +404,7 @@ void CounterModel::SendAllSettings()
     Pause(kPause);
     SendPrescaler();
     Pause(kPause);
-    SendInternalFormat(settings_.function, settings_.statistics.useStatistics);
+    SendInternalFormat(settings_.function, StatisticsInUse() ? 1 : 0);
     Pause(kPause);
     SendTransferFormat();
 }
@@ -586,10 +586,15 @@ void CounterModel::SendHoldOff()
     }
 }
 
+bool CounterModel::StatisticsInUse() const
+{
+    return settings_.statistics.useStatistics != 0 && SelectedCaptureType() == CaptureFreeRunning;
+}
+
 void CounterModel::SendStatistics()
 {
     const StatisticsSettings& statistics = settings_.statistics;
-    if (!statistics.useStatistics || SelectedCaptureType() != CaptureFreeRunning) {
+    if (!StatisticsInUse()) {
         Send(":CALC:AVER:STAT OFF");
         return;
     }

@@ -202,6 +202,9 @@ public:
     // in the profile (when this model offers it) or free running.
     int SelectedCaptureType() const;
     void SetSelectedCaptureType(int type) { selectedCaptureType_ = type; }
+    // Statistics are set and the selected capture type takes them (free running only):
+    // what SendStatistics switches on and the internal format follows.
+    bool StatisticsInUse() const;
 
     // Identity.
     const std::string& Brand() const { return brand_; }

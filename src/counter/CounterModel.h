@@ -99,7 +99,7 @@ public:
     virtual double ArmDelayLimit(bool minimum) const;             // 17: limit 35 / 36
     virtual double HysteresisOffset() const;                      // 18: limit 43
     virtual double MeasurementTimeoutLimit(bool minimum) const;   // 19: limit 28 / 29
-    // Empty when the channel carries a signal, else "No signal, channel: X\n".
+    // Empty when the channel carries a signal, else NoSignalLine.
     virtual std::string CheckSignal(int channel, const std::atomic<bool>& abortFlag);   // 20
     // One measurement of the function on the channel; 0.0 when nothing came. timeoutMs
     // bounds the wait, or kInterfaceTimeLimit: as long as the counter answers within
@@ -191,6 +191,8 @@ public:
     std::string Describe() const;
     std::string FunctionUnitForDisplay() const;
     static std::string FormatWithUnit(double value, const std::string& unit);
+    // "No signal, channel: X\n" for the channel name X.
+    static std::string NoSignalLine(const std::string& channelName);
 
     // AwaitOperationComplete: polls for the request until it came, the time-out passes
     // (kInterfaceTimeLimit: see AwaitOperationComplete) or abort is set; then "*ESR?".
@@ -291,3 +293,7 @@ extern CounterModel* CurrentCounter;
 // The number a counter reply starts with (leading blanks and "+" allowed); false when
 // there is none or it is not finite.
 bool ParseReplyValue(const std::string& reply, double& value);
+
+// False for a value that is no measurement: not finite, or the 9.91e37 a counter sends
+// when it has no valid reading.
+bool IsValidReading(double value);

@@ -43,12 +43,7 @@ TEST_P(SimStatisticsLeftOn, CaptureTakesNoStatisticsAndEnds)
     CurrentCounter->Capture().totalizeSamples = kSamples;
 
     RecordingHost host;
-    ASSERT_TRUE(CurrentCounter->StartCapture(c.type));
-    const bool ended = host.WaitFinished(20000);
-    if (!ended)
-        CurrentCounter->StopCapture();
-    CurrentCounter->Procedure(CounterModel::SlotOfType(c.type))->WaitFinished();
-    ASSERT_TRUE(ended) << "the capture never ended";
+    ASSERT_TRUE(RunCaptureWithin(host, c.type, 20000)) << "the capture never ended";
     EXPECT_EQ(host.Texts().back(), "Capturing finished");
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
     EXPECT_EQ(host.Samples().size(), kSamples);

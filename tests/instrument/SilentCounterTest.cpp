@@ -1,6 +1,7 @@
 // A counter that falls silent in the middle of a capture (it still listens, but takes
 // no command and sends nothing): the capture ends at the interface's time-out with the
 // interface's time-out error, on every interface, and the samples delivered before stay.
+// A counter that only measures longer than the time-out is waited for.
 
 #include "CaptureOnLink.h"
 
@@ -98,3 +99,30 @@ INSTANTIATE_TEST_SUITE_P(Links, SilentCounter,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
+
+// A counter that still measures when the interface's time-out has passed is waited for:
+// a block that takes longer than the time-out comes whole, without an error.
+class LongAcquisition : public CaptureOnLink, public ::testing::WithParamInterface<Link> {};
+
+TEST_P(LongAcquisition, BlockLongerThanTheTimeOutComesWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam(), "rt20,a.freq=1e6,a.fmdev=0", 1000));   // "1s", real time
+    CurrentCounter->Settings().measurementTime = 0.1;
+    CurrentCounter->Capture().blockSize = 25;   // 2.5 s
+    CurrentCounter->Capture().blocksNumber = 1;
+
+    RecordingHost host;
+    ASSERT_TRUE(CurrentCounter->StartCapture(CaptureFreeRunning));
+    const bool ended = host.WaitFinished(20000);
+    if (!ended)
+        CurrentCounter->StopCapture();
+    CurrentCounter->Procedure(CounterModel::SlotOfType(CaptureFreeRunning))->WaitFinished();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(CurrentInterface->HasFailed()) << CurrentInterface->ErrorText();
+    EXPECT_EQ(host.Samples().size(), 25u);
+    ASSERT_FALSE(host.Texts().empty());
+    EXPECT_EQ(host.Texts().back(), "Capturing finished");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LongAcquisition, ::testing::ValuesIn(testsupport::kLinks),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "instrument/InstrumentInterface.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -14,11 +15,13 @@ bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
     for (;;) {
         if (abortFlag.load())
             return false;
-        const std::int64_t polled = platform::TickMs();
-        if (timeoutMs != kNoTimeLimit && polled - start >= static_cast<std::int64_t>(timeoutMs))
-            return false;
         InstrumentInterface* io = CurrentInterface;
         if (io == nullptr || io->HasFailed())
+            return false;
+        const std::int64_t limit = timeoutMs == kInterfaceTimeout ? std::max<std::int64_t>(io->Timeout(), kPollPeriodMs)
+                                                                  : static_cast<std::int64_t>(timeoutMs);
+        const std::int64_t polled = platform::TickMs();
+        if (polled - start >= limit)
             return false;
         if (io->WaitServiceRequest())
             return !abortFlag.load();
@@ -31,12 +34,23 @@ bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
 
 bool AwaitOperationComplete(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
 {
-    const bool result = AwaitServiceRequest(timeoutMs, abortFlag);
-    if (InstrumentInterface* io = CurrentInterface) {
-        char reply[32];
-        io->Query("*ESR?", reply, nullptr, sizeof reply);
+    for (;;) {
+        const bool requested = AwaitServiceRequest(timeoutMs, abortFlag);
+        InstrumentInterface* io = CurrentInterface;
+        if (io == nullptr)
+            return requested;
+        char reply[32] = {};
+        int count = 0;
+        io->Query("*ESR?", reply, &count, sizeof reply);
+        reply[sizeof reply - 1] = '\0';
+        if (requested || timeoutMs != kInterfaceTimeout || abortFlag.load() || io->HasFailed() || count <= 0)
+            return requested;
+        // The counter answers: the operation-complete bit, or it is still measuring.
+        if (std::strtol(reply, nullptr, 10) & 1) {
+            io->WaitServiceRequest();   // takes the request it raised, if one is pending
+            return !abortFlag.load();
+        }
     }
-    return result;
 }
 
 bool ReadDataBlock(char* buffer, int maxLength, std::atomic<bool>& abortFlag, int* received)

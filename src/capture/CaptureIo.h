@@ -6,16 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// All ones: wait without a time limit.
-constexpr unsigned kNoTimeLimit = 0xFFFFFFFFu;
+// All ones: wait as long as the I/O time-out of CurrentInterface (at least one poll).
+constexpr unsigned kInterfaceTimeout = 0xFFFFFFFFu;
 
 // Polls WaitServiceRequest of CurrentInterface once every 100 ms (each waits at most that
 // long, the rest of the period is slept) until a request came (true unless aborted
 // meanwhile), the time-out passed or abort is set (false). False at once without an open
-// interface.
+// interface or after it has failed.
 bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag);
 
-// AwaitServiceRequest, then always "*ESR?" to clear the event status register.
+// AwaitServiceRequest, then always "*ESR?" to clear the event status register. With
+// kInterfaceTimeout that query also tells whether the counter still answers: a silent
+// counter makes it time out, which the interface reports as its I/O error (false); a
+// counter whose event register shows the operation complete ends the wait (true); one
+// still measuring is waited for again.
 bool AwaitOperationComplete(unsigned timeoutMs, const std::atomic<bool>& abortFlag);
 
 // Reads one reply of at most maxLength bytes into buffer (which must hold maxLength

@@ -1,6 +1,7 @@
 #include "capture/CaptureProcedure.h"
 
 #include "capture/CaptureHost.h"
+#include "capture/CaptureIo.h"
 #include "capture/SettingsAccessor.h"
 #include "counter/CounterModel.h"
 #include "instrument/InstrumentInterface.h"
@@ -101,6 +102,14 @@ void CaptureProcedure::Run()
     if (InstrumentInterface* io = CurrentInterface)
         io->Write(kCleanUp);
     Host().PostToFrame(UM_CAPTURE_FINISHED, 0, 0);
+}
+
+bool CaptureProcedure::AwaitCompletion()
+{
+    if (AwaitOperationComplete(kInterfaceTimeout, abortRequested_))
+        return true;
+    abortRequested_ = true;
+    return false;
 }
 
 void CaptureProcedure::StopOnFetchFault(std::uint64_t fetched, std::uint64_t expected)

@@ -71,6 +71,11 @@ protected:
     // status that tells so. The samples delivered before stay. No box when the interface
     // has failed: it reported its error, and the capture ends as an abort.
     void StopOnFetchFault(std::uint64_t fetched, std::uint64_t expected);
+    // Waits for the operation-complete request of the acquisition just started, as long
+    // as the counter answers (AwaitOperationComplete with the interface's time-out). False
+    // on abort, and when the counter no longer answers: the interface has reported its
+    // error, and the capture ends as an abort.
+    bool AwaitCompletion();
 
     std::atomic<bool> abortRequested_{true};
     std::atomic<bool> fetchFailed_{false};

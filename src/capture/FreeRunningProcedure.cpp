@@ -121,7 +121,7 @@ bool FreeRunningProcedure::StartBlock()
     if (InstrumentInterface* io = CurrentInterface)
         io->EnableServiceRequest();
     MarkBlockStart();
-    AwaitOperationComplete(kNoTimeLimit, abortRequested_);
+    AwaitCompletion();
     blockEnd_ = ClockSeconds();
     WriteFormatted("*SRE 0");
     return !abortRequested_;

@@ -63,7 +63,7 @@ void ReadoutProcedure::Measure()
         io->EnableServiceRequest();
     while (open && !abortRequested_) {
         WriteFormatted(":INIT;*OPC");
-        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_)) {
+        if (AwaitCompletion()) {
             WriteFormatted("FETC?");
             ShowReply(unit);
         }

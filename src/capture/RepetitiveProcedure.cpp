@@ -126,7 +126,7 @@ double RepetitiveProcedure::CalculateStopTime(bool automatic)
     settings.ArmingChannel(&channel, false);
     if (channel == 2)
         WriteFormatted(":INP2:LEV:AUTO ON");
-    const double period = model_->ReadSingleValue(kPeriod, channel, INT_MAX, abortRequested_);
+    const double period = model_->ReadSingleValue(kPeriod, channel, CounterModel::kInterfaceTimeLimit, abortRequested_);
     stop = 2.0 * period + startTime_;
     if (resolution > 0.0)
         stop = (stop / resolution + 0.5) * resolution;
@@ -200,7 +200,7 @@ void RepetitiveProcedure::Measure()
         QueryStatus(256);
         const ArmDelay sent = DelayToSend(delay);
         WriteFormatted(":ARM:DEL %s; :INIT; *OPC", sent.text.c_str());
-        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_))
+        if (AwaitCompletion())
             FetchAndStore(sent.value);
         delay += timeStep_;
         ShowDelay(delay);

@@ -41,7 +41,7 @@ bool Rt20RawTimestampProcedure::StartAcquisition()
     WriteFormatted(":ARM:COUN 1;:TRIG:COUN %d;*ESE 1;*SRE 32;:INIT;*OPC",
                    static_cast<int>(std::min<std::uint32_t>(samples_, INT_MAX)));
     io->EnableServiceRequest();
-    AwaitOperationComplete(kNoTimeLimit, abortRequested_);
+    AwaitCompletion();
     WriteFormatted("*SRE 0");
     return !abortRequested_;
 }

@@ -32,7 +32,7 @@ void Rt2xReadoutProcedure::Measure()
     io->Pause(kPause);
     while (panel_.IsOpen() && !abortRequested_) {
         WriteFormatted(":INIT;*OPC");
-        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_)) {
+        if (AwaitCompletion()) {
             WriteFormatted("FETC?");
             ShowReply(unit);
         }

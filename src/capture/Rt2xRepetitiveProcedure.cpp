@@ -50,7 +50,7 @@ void Rt2xRepetitiveProcedure::Measure()
         WriteFormatted(":ARM:DEL %s", sent.text.c_str());
         io->Pause(kPause);
         WriteFormatted("*ESE 1;*SRE 32;:INIT;*OPC");
-        if (AwaitOperationComplete(kNoTimeLimit, abortRequested_) && !FetchAndStore(sent.value)) {
+        if (AwaitCompletion() && !FetchAndStore(sent.value)) {
             abortRequested_ = true;   // the counter answered nothing
             break;
         }

@@ -21,7 +21,11 @@ StreamResult StreamFetches(std::uint64_t wanted, std::atomic<bool>& abortFlag, s
             io->EnableServiceRequest();
         WriteFormatted(":FETC:ARR? MAX");
         int received = 0;
-        if (AwaitServiceRequest(kNoTimeLimit, abortFlag)) {
+        // Without a request within the interface's time-out the reply is read all the
+        // same: from a counter that has fallen silent the read times out, which the
+        // interface reports as its error, and the fetches end.
+        AwaitServiceRequest(kInterfaceTimeout, abortFlag);
+        if (!abortFlag) {
             std::optional<std::size_t> delivered;
             if (ReadDataBlock(buffer.data(), bufferSize, abortFlag, &received))
                 delivered = handle(reinterpret_cast<const unsigned char*>(buffer.data()),

@@ -1,7 +1,8 @@
 #pragma once
 // The fetch loop of the captures that stream while the counter measures (RT-21 free
 // running, raw timestamp, totalize): "*SRE 16" once; per fetch EnableServiceRequest,
-// ":FETC:ARR? MAX", the message-available request and the reply into buffer; "*SRE 0"
+// ":FETC:ARR? MAX", the message-available request (at most the interface's time-out) and
+// the reply into buffer; "*SRE 0"
 // at the end. A fetch that brings records is followed by the next at once; only a fetch
 // that brought nothing waits 100 ms (the interface's Pause), so data never waits in
 // the counter.

@@ -86,8 +86,8 @@ void WaveformProcedure::CalculateStopTime()
         return;
     }
     Host().Msg("Calculate StopTime");
-    double period = model_->ReadSingleValue(kPeriod, channel_, INT_MAX, abortRequested_);
-    if (abortRequested_)
+    double period = model_->ReadSingleValue(kPeriod, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
+    if (abortRequested_ || !CheckReading(period))
         return;
     const double minHoldOff = model_->HoldOffTimeLimit(true);
     if (!(period >= minHoldOff)) {
@@ -104,8 +104,10 @@ void WaveformProcedure::CalculateStopTime()
 void WaveformProcedure::CalculateVoltParams()
 {
     Host().Msg("Calculate VoltParams");
-    voltMin_ = model_->ReadSingleValue(kVoltageMin, channel_, INT_MAX, abortRequested_);
-    voltMax_ = model_->ReadSingleValue(kVoltageMax, channel_, INT_MAX, abortRequested_);
+    voltMin_ = model_->ReadSingleValue(kVoltageMin, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
+    voltMax_ = model_->ReadSingleValue(kVoltageMax, channel_, CounterModel::kInterfaceTimeLimit, abortRequested_);
+    if (abortRequested_ || !CheckReading(voltMin_) || !CheckReading(voltMax_))
+        return;
     attenuation_ = voltMax_ > model_->TriggerLevelMaxX1() ? 10 : 1;
     levelResolution_ = model_->VoltageResolution() * attenuation_;
     SettingsAccessor settings(model_);
@@ -116,6 +118,16 @@ void WaveformProcedure::CalculateVoltParams()
     } else {
         settings.WaveVoltResolution(&voltResolution_, false);
     }
+}
+
+bool WaveformProcedure::CheckReading(double value)
+{
+    if (IsValidReading(value))
+        return true;
+    platform::ShowMessageBox(CounterModel::NoSignalLine(model_->ChannelName(channel_)), "Setup Error",
+                             platform::BoxButtons::Ok, platform::BoxIcon::Error);
+    abortRequested_ = true;
+    return false;
 }
 
 void WaveformProcedure::SetupCounter()
@@ -143,7 +155,7 @@ void WaveformProcedure::Measure()
     Host().PresetAxes(0.0, stopTime_, voltMin_, voltMax_);
     // Levels lie on the grid of the counter's level resolution; a volt resolution
     // finer than one grid step would sweep the same level again.
-    if (!(levelResolution_ > 0.0) || !std::isfinite(voltMin_) || !std::isfinite(voltMax_))
+    if (!(levelResolution_ > 0.0))
         return;
     voltResolution_ = std::max(voltResolution_, levelResolution_);
     SetupCounter();

@@ -40,6 +40,9 @@ protected:
     WaveformProcedure() = default;
     // RT-10 and RT-11 check channel 1 always (the reference input of their pair).
     virtual bool ChecksChannelOneAlways() const { return false; }
+    // A period or voltage the counter read; when it is no valid reading, the box
+    // "Setup Error" with the channel's no-signal line, abort set and false.
+    bool CheckReading(double value);
 
     double startTime_ = 0.0;
     double stopTime_ = 0.0;

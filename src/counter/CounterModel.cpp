@@ -47,6 +47,12 @@ bool ParseReplyValue(const std::string& reply, double& value)
     return true;
 }
 
+bool IsValidReading(double value)
+{
+    // SCPI's "not a number" is 9.91e37; no counter measures anything near it.
+    return std::isfinite(value) && std::fabs(value) < 9.9e37;
+}
+
 CounterModel::CounterModel(const CounterIdentity& identity, Procedures procedures)
     : serialNumber_(identity.serialNumber), family_(identity.family), procedures_(std::move(procedures))
 {
@@ -332,7 +338,8 @@ int CounterModel::SelectedCaptureType() const
 
 bool CounterModel::WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag)
 {
-    return AwaitOperationComplete(static_cast<unsigned>(std::max(timeoutMs, 0)), abortFlag);
+    const unsigned limit = timeoutMs == kInterfaceTimeLimit ? kInterfaceTimeout : static_cast<unsigned>(std::max(timeoutMs, 0));
+    return AwaitOperationComplete(limit, abortFlag);
 }
 
 double CounterModel::ReadSingleValue(int function, int channel, int timeoutMs, const std::atomic<bool>& abortFlag)
@@ -361,7 +368,7 @@ std::string CounterModel::CheckSignal(int channel, const std::atomic<bool>& abor
     command += ":ACQ:APER MIN;:ARM:SOUR IMM;:ACQ:HOFF OFF;:CALC:AVER:STAT OFF";
     Send(command.c_str());
     if (ReadSingleValue(0, channel, 25000, abortFlag) == 0.0)
-        return "No signal, channel: " + name + "\n";
+        return NoSignalLine(name);
     return std::string();
 }
 
@@ -403,7 +410,7 @@ void CounterModel::SendAllSettings()
     Pause(kPause);
     SendPrescaler();
     Pause(kPause);
-    SendInternalFormat(settings_.function, settings_.statistics.useStatistics);
+    SendInternalFormat(settings_.function, StatisticsInUse() ? 1 : 0);
     Pause(kPause);
     SendTransferFormat();
 }
@@ -585,10 +592,15 @@ void CounterModel::SendHoldOff()
     }
 }
 
+bool CounterModel::StatisticsInUse() const
+{
+    return settings_.statistics.useStatistics != 0 && SelectedCaptureType() == CaptureFreeRunning;
+}
+
 void CounterModel::SendStatistics()
 {
     const StatisticsSettings& statistics = settings_.statistics;
-    if (!statistics.useStatistics || SelectedCaptureType() != CaptureFreeRunning) {
+    if (!StatisticsInUse()) {
         Send(":CALC:AVER:STAT OFF");
         return;
     }
@@ -719,6 +731,11 @@ std::string CounterModel::FunctionUnitForDisplay() const
         return std::string(functionTable_[17].unit);
     const MeasurementFunction* entry = CurrentFunction();
     return entry != nullptr ? std::string(entry->unit) : std::string("Error");
+}
+
+std::string CounterModel::NoSignalLine(const std::string& channelName)
+{
+    return "No signal, channel: " + channelName + "\n";
 }
 
 std::string CounterModel::FormatWithUnit(double value, const std::string& unit)

@@ -99,9 +99,12 @@ public:
     virtual double ArmDelayLimit(bool minimum) const;             // 17: limit 35 / 36
     virtual double HysteresisOffset() const;                      // 18: limit 43
     virtual double MeasurementTimeoutLimit(bool minimum) const;   // 19: limit 28 / 29
-    // Empty when the channel carries a signal, else "No signal, channel: X\n".
+    // Empty when the channel carries a signal, else NoSignalLine.
     virtual std::string CheckSignal(int channel, const std::atomic<bool>& abortFlag);   // 20
-    // One measurement of the function on the channel; 0.0 when nothing came.
+    // One measurement of the function on the channel; 0.0 when nothing came. timeoutMs
+    // bounds the wait, or kInterfaceTimeLimit: as long as the counter answers within
+    // the interface's time-out.
+    static constexpr int kInterfaceTimeLimit = -1;
     virtual double ReadSingleValue(int function, int channel, int timeoutMs,
                                    const std::atomic<bool>& abortFlag);   // 21
     virtual void ListStatisticsFunctions(NameList& list) const;   // 22
@@ -188,9 +191,12 @@ public:
     std::string Describe() const;
     std::string FunctionUnitForDisplay() const;
     static std::string FormatWithUnit(double value, const std::string& unit);
+    // "No signal, channel: X\n" for the channel name X.
+    static std::string NoSignalLine(const std::string& channelName);
 
-    // AwaitOperationComplete: polls for the request until it came, the time-out passes or
-    // abort is set; then "*ESR?". True only when the request came and abort is not set.
+    // AwaitOperationComplete: polls for the request until it came, the time-out passes
+    // (kInterfaceTimeLimit: see AwaitOperationComplete) or abort is set; then "*ESR?".
+    // True only when the request came and abort is not set.
     bool WaitForServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag);
 
     // The capture type selected in the measuring toolbars; the commands of pacing,
@@ -198,6 +204,9 @@ public:
     // in the profile (when this model offers it) or free running.
     int SelectedCaptureType() const;
     void SetSelectedCaptureType(int type) { selectedCaptureType_ = type; }
+    // Statistics are set and the selected capture type takes them (free running only):
+    // what SendStatistics switches on and the internal format follows.
+    bool StatisticsInUse() const;
 
     // Identity.
     const std::string& Brand() const { return brand_; }
@@ -284,3 +293,7 @@ extern CounterModel* CurrentCounter;
 // The number a counter reply starts with (leading blanks and "+" allowed); false when
 // there is none or it is not finite.
 bool ParseReplyValue(const std::string& reply, double& value);
+
+// False for a value that is no measurement: not finite, or the 9.91e37 a counter sends
+// when it has no valid reading.
+bool IsValidReading(double value);

@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -195,6 +197,61 @@ bool CanOpenOrCreate(const std::string& path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
+// --- ranges -------------------------------------------------------------------------------
+
+// value within [low, high]; nothing when the model gives no range (high not above low).
+template <class T>
+void KeepWithin(T& value, double low, double high)
+{
+    if (!(high > low))
+        return;
+    const double v = static_cast<double>(value);
+    if (v < low)
+        value = static_cast<T>(low);
+    else if (v > high)
+        value = static_cast<T>(high);
+}
+
+// Keeps loaded values in the ranges the settings dialogs keep them in: a field corrects
+// an entry beyond its range to the limit it passed, and so does a loaded file.
+void KeepInDialogRanges(const CounterModel& m, CounterSettings& s, CaptureSettings& c)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    KeepWithin(s.measurementTime, m.Limit(CounterModel::LimitMeasurementTimeMin),
+               m.Limit(CounterModel::LimitMeasurementTimeMax));
+    KeepWithin(s.pacingTime, 0.0, kLargest);
+    for (InputSettings* input : {&s.inputA, &s.inputB}) {
+        const double level = m.Limit(input->attenuation == 1 ? CounterModel::LimitTriggerLevelX10
+                                                              : CounterModel::LimitTriggerLevelX1);
+        KeepWithin(input->triggerLevel, -level, level);
+    }
+    KeepWithin(s.arming.delayTime, m.ArmDelayLimit(true), m.ArmDelayLimit(false));
+    KeepWithin(s.arming.delayCount, m.Limit(CounterModel::LimitArmDelayCountMin),
+               m.Limit(CounterModel::LimitArmDelayCountMax));
+    KeepWithin(s.holdOff.holdOffTime, m.HoldOffTimeLimit(true), m.HoldOffTimeLimit(false));
+    KeepWithin(s.holdOff.holdOffCount, m.Limit(CounterModel::LimitHoldOffCountMin),
+               m.Limit(CounterModel::LimitHoldOffCountMax));
+    KeepWithin(s.misc.minimalFrequency, m.Limit(CounterModel::LimitMinimalFrequencyMin),
+               m.Limit(CounterModel::LimitMinimalFrequencyMax));
+    KeepWithin(s.misc.pulsePeriod, 1e-8, 2.0);
+    KeepWithin(s.misc.pulseWidth, 1e-8, 2.0);
+    KeepWithin(s.prescaler.frequencyCenter, m.Options().prescalerCenterMinimum, m.Options().prescalerCenterMaximum);
+
+    const double samples = m.MaxSamples();
+    KeepWithin(c.blocksNumber, 1.0, 1000000.0);
+    KeepWithin(c.blockSize, 1.0, samples);
+    KeepWithin(c.repSamples, 1.0, 4294967295.0);
+    std::uint32_t groups = c.rawTimestampSamples / 4;   // entered as groups of four
+    KeepWithin(groups, 1.0, std::max(1.0, std::floor(samples / 4)));
+    c.rawTimestampSamples = 4 * groups;
+    KeepWithin(c.totalizeSamples, 1.0, samples);
+    for (double* time : {&c.blockDelay, &c.repStartTime, &c.repStopTime, &c.repTimeStep, &c.waveStartTime,
+                         &c.waveStopTime})
+        KeepWithin(*time, 0.0, kLargest);
+    KeepWithin(c.waveTimeResolution, m.HoldOffTimeLimit(true), kLargest);
+    KeepWithin(c.waveVoltResolution, m.VoltageResolution(), kLargest);
+}
+
 // --- folders ----------------------------------------------------------------------------
 
 std::mutex folderMutex;
@@ -260,6 +317,7 @@ bool CounterModel::LoadSettingsFile(const std::string& path)
         if (!value.empty())
             ReadField(field, value);
     });
+    KeepInDialogRanges(*this, settings, capture);
     settings_ = settings;
     captureSettings_ = capture;
     return true;

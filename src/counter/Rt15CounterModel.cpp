@@ -125,6 +125,6 @@ std::string Rt15CounterModel::CheckSignal(int channel, const std::atomic<bool>& 
         Send(":INP2:LEV:AUTO ONCE");
     Send(":ACQ:APER MIN;:ARM:SOUR IMM");
     if (ReadSingleValue(0, channel, 25000, abortFlag) == 0.0)
-        return "No signal, channel: " + name + "\n";
+        return NoSignalLine(name);
     return std::string();
 }

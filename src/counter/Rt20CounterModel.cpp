@@ -248,5 +248,5 @@ std::string Rt20CounterModel::CheckSignal(int channel, const std::atomic<bool>& 
     } else {
         present = ReadSingleValue(0, channel, 25000, abortFlag) != 0.0;
     }
-    return present ? std::string() : "No signal, channel: " + name + "\n";
+    return present ? std::string() : NoSignalLine(name);
 }

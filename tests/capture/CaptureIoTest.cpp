@@ -99,9 +99,9 @@ TEST(CaptureIo, AwaitServiceRequestEndsOnAbortOrTimeout)
     std::atomic<bool> abort{false};
     EXPECT_FALSE(AwaitServiceRequest(0, abort));
     io.SetServiceRequest(true);
-    EXPECT_TRUE(AwaitServiceRequest(kNoTimeLimit, abort));
+    EXPECT_TRUE(AwaitServiceRequest(kInterfaceTimeout, abort));
     abort = true;
-    EXPECT_FALSE(AwaitOperationComplete(kNoTimeLimit, abort));
+    EXPECT_FALSE(AwaitOperationComplete(kInterfaceTimeout, abort));
     EXPECT_EQ(io.Commands().back(), "*ESR?");
 }
 

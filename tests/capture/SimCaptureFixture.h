@@ -21,6 +21,19 @@ protected:
         CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
     }
 
+    // Runs one capture of type on a fresh host; one that has not ended within timeoutMs is
+    // aborted. True when it ended by itself.
+    bool RunCaptureWithin(RecordingHost& host, int type, int timeoutMs)
+    {
+        if (!CurrentCounter->StartCapture(type))
+            return false;
+        const bool ended = host.WaitFinished(timeoutMs);
+        if (!ended)
+            CurrentCounter->StopCapture();
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
+        return ended;
+    }
+
     // Starts a capture, aborts it once the counter has received marker (or at once when
     // marker is empty) and checks that it ends promptly with the clean-up command.
     void ExpectPromptAbort(int type, const std::string& marker)

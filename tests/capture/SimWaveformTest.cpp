@@ -92,3 +92,30 @@ TEST_F(SimWaveformAbortTest, AbortStopsTheSweep)
     Connect("usb:rt21,a.freq=1e6,a.fmdev=0,b=off");
     ExpectPromptAbort(CaptureWaveform, ":READ?");
 }
+
+// A counter that has no valid reading of the signal (it answers 9.91e37 for every
+// measurement): the capture stops before its sweep with the signal check's line.
+class SimWaveformNoReadingTest : public SimCaptureFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SimWaveformNoReadingTest, StopsAtOnceWithNoSignal)
+{
+    Connect(GetParam());
+    RecordingHost host;
+    ASSERT_TRUE(RunCaptureWithin(host, CaptureWaveform, 20000)) << "the sweep never ended";
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Moduscan: Setup Error");
+    EXPECT_EQ(shown[0].text, "No signal, channel: A\n");
+    EXPECT_EQ(host.Texts().back(), "Capturing was aborted");
+    EXPECT_TRUE(host.Samples().empty());
+    EXPECT_FALSE(Received(":SYST:TOUT ON")) << "the sweep was set up";
+    EXPECT_FALSE(Received(":READ?")) << "a level was swept";
+    EXPECT_EQ(Log().back(), "*PSC 0;*CLS;*ESE 1;:ABORT");
+}
+
+const char* const kNoReadingNames[] = {"Rt21", "Rt10", "Rt11"};
+INSTANTIATE_TEST_SUITE_P(Families, SimWaveformNoReadingTest,
+                         ::testing::Values("usb:rt21,a.freq=1e6,a.fmdev=0,b=off,nonfinite=1;accel=1000",
+                                           "usb:rt10,a.freq=1e6,a.fmdev=0,b=off,nonfinite=1;accel=1000",
+                                           "usb:rt11,a.freq=1e6,a.fmdev=0,b=off,nonfinite=1;accel=1000"),
+                         [](const auto& info) { return std::string(kNoReadingNames[info.index]); });

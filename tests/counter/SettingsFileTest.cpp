@@ -32,7 +32,7 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every field away from its default.
+// Every field away from its default, within every family's ranges.
 void ChangeEverything(CounterModel& model)
 {
     CounterSettings& s = model.Settings();
@@ -68,11 +68,11 @@ void ChangeEverything(CounterModel& model)
     c.waveAutoStop = 0;
     c.waveStartTime = 1e-7;
     c.waveStopTime = 0.02;
-    c.waveTimeResolution = 2e-8;
+    c.waveTimeResolution = 4e-7;
     c.waveVoltResolution = 0.05;
     c.useBackup = 1;
     c.backupFolder = "/data/backups with blanks";
-    c.rawTimestampSamples = 4096;
+    c.rawTimestampSamples = 1024;
     c.totalizeSamples = 64;
 }
 
@@ -183,9 +183,9 @@ TEST_F(SettingsFile, PartialAndMalformedValues)
     EXPECT_EQ(s.inputA.slope, 1);
     EXPECT_EQ(s.inputB.triggerLevel, 0.0);       // not a number
     EXPECT_EQ(s.inputB.attenuation, INT_MAX);    // saturated, not wrapped
-    EXPECT_EQ(s.holdOff.holdOffMode, -2);        // no range check at load
+    EXPECT_EQ(s.holdOff.holdOffMode, -2);        // choices are not range-checked at load
     EXPECT_EQ(model->Capture().backupFolder, "/kept");
-    EXPECT_EQ(model->Capture().rawTimestampSamples, 0xFFFFFFFFu);
+    EXPECT_EQ(model->Capture().rawTimestampSamples, 4u * (model->MaxSamples() / 4));   // the dialog's maximum
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

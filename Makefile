@@ -30,3 +30,19 @@ bench: build
 
 clean:
 	rm -rf build
+
+# ThreadSanitizer: the engine suites in a build of their own; any report fails the run.
+# "make test" runs it too.
+TSAN_DIR    ?= build/tsan
+TSAN_SUITES := platform instrument counter capture datafiles analysis plotcore sim cli
+TSAN_LABELS := ^($(shell echo $(TSAN_SUITES) | tr ' ' '|'))$$
+TSAN_RUN    := halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp
+
+.PHONY: tsan
+test: tsan
+
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODUSCAN_TSAN=ON -DMODUSCAN_BENCH=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
+	cd $(TSAN_DIR) && TSAN_OPTIONS="$(TSAN_RUN)" QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600 -L '$(TSAN_LABELS)'

@@ -128,18 +128,28 @@ void ServeQueue(const std::shared_ptr<ThreadQueue>& queue)
     ServeLocked(*queue, lock);
 }
 
-LRESULT Deliver(WindowHandle handle, unsigned msg, WPARAM wParam, LPARAM lParam)
+// A message on its way to its target.
+struct Message {
+    WindowHandle target;
+    unsigned msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Reads the message only under the mutex: posts are queued under it, and Qt's event queue,
+// which orders the delivery after the post, does so with futexes ThreadSanitizer cannot see.
+LRESULT Deliver(const Message& m)
 {
     MessageTarget* target = nullptr;
     {
         State& s = state();
         std::lock_guard lock(s.mutex);
-        auto it = s.targets.find(handle);
+        auto it = s.targets.find(m.target);
         if (it == s.targets.end())
             return 0;
         target = it->second.target;
     }
-    return MessageDispatch::Call(*target, msg, wParam, lParam);
+    return MessageDispatch::Call(*target, m.msg, m.wParam, m.lParam);
 }
 
 // Queues the call to the thread of `queue` (woken through `context`'s event loop as
@@ -207,9 +217,8 @@ bool PostMessageTo(WindowHandle target, unsigned msg, WPARAM wParam, LPARAM lPar
     if (it == s.targets.end())
         return false;
     // Posting under the lock: the receiver cannot be deleted meanwhile.
-    QMetaObject::invokeMethod(
-        it->second.receiver, [target, msg, wParam, lParam] { Deliver(target, msg, wParam, lParam); },
-        Qt::QueuedConnection);
+    const Message m{target, msg, wParam, lParam};
+    QMetaObject::invokeMethod(it->second.receiver, [m] { Deliver(m); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -227,7 +236,8 @@ LRESULT SendMessageTo(WindowHandle target, unsigned msg, WPARAM wParam, LPARAM l
     }
     auto call = std::make_shared<SentCall>();
     call->target = target;
-    call->run = [target, msg, wParam, lParam] { return Deliver(target, msg, wParam, lParam); };
+    const Message m{target, msg, wParam, lParam};
+    call->run = [m] { return Deliver(m); };
     return RunAndWaitLocked(lock, call, it->second.queue, it->second.receiver);
 }
 

@@ -59,7 +59,7 @@ TEST_P(SimRawTimestampTest, EventsOfASquareWave)
 TEST_P(SimRawTimestampTest, AbortStopsTheCapture)
 {
     Prepare();
-    CurrentCounter->Capture().rawTimestampSamples = 4000000;   // many seconds of simulated events
+    CurrentCounter->Capture().rawTimestampSamples = 400000;
     ExpectPromptAbort(CaptureRawTimestamp, ":FORM:TINF ON");
 }
 

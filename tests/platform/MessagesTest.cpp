@@ -256,3 +256,23 @@ TEST(Messages, WaitServingReturnsThePredicateAtTheTimeOut)
     EXPECT_TRUE(WaitServing([&] { return done.IsSet(); }, -1));
     setter.join();
 }
+
+TEST(Messages, PostsFromAWorkerArriveWholeWhileTheUiThreadServesItsLoop)
+{
+    Recorder target;
+    constexpr int kPosts = 200;
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i)
+            EXPECT_TRUE(PostMessageTo(target.Handle(), UM_GRAPH_UPDATE, static_cast<WPARAM>(i), 3 * i));
+    });
+    for (int i = 0; i < 20000 && target.Log().size() < static_cast<std::size_t>(kPosts); ++i)
+        DrainPosted();
+    worker.join();
+    DrainPosted();
+    const auto log = target.Log();
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i) {
+        EXPECT_EQ(log[i].wParam, static_cast<WPARAM>(i));
+        EXPECT_EQ(log[i].lParam, 3 * i);
+    }
+}

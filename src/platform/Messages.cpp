@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <thread>
 #include <unordered_map>
 
@@ -62,6 +63,22 @@ State& state()
 {
     static State* s = new State;
     return *s;
+}
+
+// Queues call to context's thread; the caller holds the mutex. Qt's event queue runs the
+// call after the post, but orders the two with futexes that ThreadSanitizer cannot see:
+// the call takes the mutex before it touches anything the poster made, which orders it
+// visibly after the post.
+template <typename Call>
+void QueueLocked(QObject* context, Call call)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [call = std::move(call)]() mutable {
+            { std::lock_guard lock(state().mutex); }
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 bool OnUiThread()
@@ -128,28 +145,18 @@ void ServeQueue(const std::shared_ptr<ThreadQueue>& queue)
     ServeLocked(*queue, lock);
 }
 
-// A message on its way to its target.
-struct Message {
-    WindowHandle target;
-    unsigned msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-// Reads the message only under the mutex: posts are queued under it, and Qt's event queue,
-// which orders the delivery after the post, does so with futexes ThreadSanitizer cannot see.
-LRESULT Deliver(const Message& m)
+LRESULT Deliver(WindowHandle handle, unsigned msg, WPARAM wParam, LPARAM lParam)
 {
     MessageTarget* target = nullptr;
     {
         State& s = state();
         std::lock_guard lock(s.mutex);
-        auto it = s.targets.find(m.target);
+        auto it = s.targets.find(handle);
         if (it == s.targets.end())
             return 0;
         target = it->second.target;
     }
-    return MessageDispatch::Call(*target, m.msg, m.wParam, m.lParam);
+    return MessageDispatch::Call(*target, msg, wParam, lParam);
 }
 
 // Queues the call to the thread of `queue` (woken through `context`'s event loop as
@@ -161,7 +168,7 @@ LRESULT RunAndWaitLocked(std::unique_lock<std::mutex>& lock, const std::shared_p
     call->sender = mine;
     queue->calls.push_back(call);
     queue->wake.notify_all();
-    QMetaObject::invokeMethod(context, [queue] { ServeQueue(queue); }, Qt::QueuedConnection);
+    QueueLocked(context, [queue] { ServeQueue(queue); });
     while (!call->done) {
         ServeLocked(*mine, lock);
         if (call->done)
@@ -217,8 +224,7 @@ bool PostMessageTo(WindowHandle target, unsigned msg, WPARAM wParam, LPARAM lPar
     if (it == s.targets.end())
         return false;
     // Posting under the lock: the receiver cannot be deleted meanwhile.
-    const Message m{target, msg, wParam, lParam};
-    QMetaObject::invokeMethod(it->second.receiver, [m] { Deliver(m); }, Qt::QueuedConnection);
+    QueueLocked(it->second.receiver, [target, msg, wParam, lParam] { Deliver(target, msg, wParam, lParam); });
     return true;
 }
 
@@ -236,8 +242,7 @@ LRESULT SendMessageTo(WindowHandle target, unsigned msg, WPARAM wParam, LPARAM l
     }
     auto call = std::make_shared<SentCall>();
     call->target = target;
-    const Message m{target, msg, wParam, lParam};
-    call->run = [m] { return Deliver(m); };
+    call->run = [target, msg, wParam, lParam] { return Deliver(target, msg, wParam, lParam); };
     return RunAndWaitLocked(lock, call, it->second.queue, it->second.receiver);
 }
 
@@ -276,6 +281,12 @@ void RunOnUiThread(const std::function<void()>& task)
     };
     std::unique_lock lock(state().mutex);
     RunAndWaitLocked(lock, call, UiQueueLocked(), app);
+}
+
+void PostCall(QObject* context, std::function<void()> call)
+{
+    std::lock_guard lock(state().mutex);
+    QueueLocked(context, std::move(call));
 }
 
 bool WaitServingFor(bool (*done)(void*), void* context, int timeoutMs)

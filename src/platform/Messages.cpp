@@ -11,9 +11,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 

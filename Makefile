@@ -41,3 +41,23 @@ bench: build
 
 clean:
 	rm -rf build
+
+# ThreadSanitizer: the engine suites, and the widget suites that are clean under it too, in
+# a build of their own; any report fails the run. "make test" runs it as well.
+TSAN_DIR    ?= build/tsan
+TSAN_SUITES := platform instrument counter capture datafiles analysis plotcore sim cli \
+               app appearance controls settingsui
+TSAN_LABELS := ^($(shell echo $(TSAN_SUITES) | tr ' ' '|'))$$
+TSAN_RUN    := halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp
+# Without address randomisation where the kernel allows it: some kernels randomise more
+# mmap bits than this ThreadSanitizer accepts.
+TSAN_NORAND := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+
+.PHONY: tsan
+test: tsan
+
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODUSCAN_TSAN=ON -DMODUSCAN_BENCH=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
+	cd $(TSAN_DIR) && TSAN_OPTIONS="$(TSAN_RUN)" QT_QPA_PLATFORM=offscreen \
+	  $(TSAN_NORAND) ctest --output-on-failure -j $(JOBS) --timeout 600 -L '$(TSAN_LABELS)'

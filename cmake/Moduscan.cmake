@@ -32,6 +32,7 @@ endfunction()
 #   One GoogleTest executable test_<name> from tests/<name>/*.cpp, its cases
 #   registered with CTest. The test mains run widgets on the offscreen platform and
 #   set MODUSCAN_TEST_BIN to the build's bin folder (where the stand-in libraries are).
+#   Each case carries the label <name>, so "ctest -L" picks suites.
 function(moduscan_test name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -42,7 +43,7 @@ function(moduscan_test name)
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${name})
 endfunction()
 
 # moduscan_fuzz(<name> <source> [LINKS <targets>])

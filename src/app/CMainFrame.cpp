@@ -675,7 +675,7 @@ void CMainFrame::OnUi(std::function<void()> f)
     if (QThread::currentThread() == thread())
         f();
     else
-        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+        platform::PostCall(this, std::move(f));
 }
 
 void CMainFrame::ProgressSetRange(int low, int high) { OnUi([=, this] { statusBar_->ProgressSetRange(low, high); }); }

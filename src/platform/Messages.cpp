@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -62,6 +63,22 @@ State& state()
 {
     static State* s = new State;
     return *s;
+}
+
+// Queues call to context's thread; the caller holds the mutex. Qt's event queue runs the
+// call after the post, but orders the two with futexes that ThreadSanitizer cannot see:
+// the call takes the mutex before it touches anything the poster made, which orders it
+// visibly after the post.
+template <typename Call>
+void QueueLocked(QObject* context, Call call)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [call = std::move(call)]() mutable {
+            { std::lock_guard lock(state().mutex); }
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 bool OnUiThread()
@@ -151,7 +168,7 @@ LRESULT RunAndWaitLocked(std::unique_lock<std::mutex>& lock, const std::shared_p
     call->sender = mine;
     queue->calls.push_back(call);
     queue->wake.notify_all();
-    QMetaObject::invokeMethod(context, [queue] { ServeQueue(queue); }, Qt::QueuedConnection);
+    QueueLocked(context, [queue] { ServeQueue(queue); });
     while (!call->done) {
         ServeLocked(*mine, lock);
         if (call->done)
@@ -207,9 +224,7 @@ bool PostMessageTo(WindowHandle target, unsigned msg, WPARAM wParam, LPARAM lPar
     if (it == s.targets.end())
         return false;
     // Posting under the lock: the receiver cannot be deleted meanwhile.
-    QMetaObject::invokeMethod(
-        it->second.receiver, [target, msg, wParam, lParam] { Deliver(target, msg, wParam, lParam); },
-        Qt::QueuedConnection);
+    QueueLocked(it->second.receiver, [target, msg, wParam, lParam] { Deliver(target, msg, wParam, lParam); });
     return true;
 }
 
@@ -266,6 +281,12 @@ void RunOnUiThread(const std::function<void()>& task)
     };
     std::unique_lock lock(state().mutex);
     RunAndWaitLocked(lock, call, UiQueueLocked(), app);
+}
+
+void PostCall(QObject* context, std::function<void()> call)
+{
+    std::lock_guard lock(state().mutex);
+    QueueLocked(context, std::move(call));
 }
 
 bool WaitServingFor(bool (*done)(void*), void* context, int timeoutMs)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -94,6 +96,10 @@ int PendingSentMessages(WindowHandle target);
 // caller blocks until the UI thread's event loop or WaitServing runs it. Message
 // boxes raised by worker threads go this way.
 void RunOnUiThread(const std::function<void()>& task);
+
+// Queues the call to context's thread, where its event loop runs it (dropped when context
+// is deleted first); never blocks. Work a worker hands to a widget goes this way.
+void PostCall(QObject* context, std::function<void()> call);
 
 // For a thread that must wait for a worker (the UI thread joining the measuring
 // thread, waiting for analysis threads): waits until done() is true or the time-out

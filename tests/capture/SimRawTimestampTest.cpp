@@ -59,7 +59,9 @@ TEST_P(SimRawTimestampTest, EventsOfASquareWave)
 TEST_P(SimRawTimestampTest, AbortStopsTheCapture)
 {
     Prepare();
-    CurrentCounter->Capture().rawTimestampSamples = 4000000;   // many seconds of simulated events
+    // Far more events than the abort lets it fetch. The virtual counter measures a batch
+    // within one bus call, so more events only hold up the abort (seconds under ThreadSanitizer).
+    CurrentCounter->Capture().rawTimestampSamples = 400000;
     ExpectPromptAbort(CaptureRawTimestamp, ":FORM:TINF ON");
 }
 

@@ -80,7 +80,7 @@ TEST_P(SimTotalizeTest, ReadingsCountBothInputsOverTheGate)
 TEST_P(SimTotalizeTest, AbortStopsTheReadings)
 {
     Prepare();
-    CurrentCounter->Capture().totalizeSamples = 4000000;
+    CurrentCounter->Capture().totalizeSamples = 400000;   // far more than the abort lets it fetch
     ExpectPromptAbort(CaptureTotalize, ":FETC:ARR? MAX");
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -255,4 +256,49 @@ TEST(Messages, WaitServingReturnsThePredicateAtTheTimeOut)
     std::thread setter([&] { done.Set(); });
     EXPECT_TRUE(WaitServing([&] { return done.IsSet(); }, -1));
     setter.join();
+}
+
+TEST(Messages, PostsFromAWorkerArriveWholeWhileTheUiThreadServesItsLoop)
+{
+    Recorder target;
+    constexpr int kPosts = 200;
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i)
+            EXPECT_TRUE(PostMessageTo(target.Handle(), UM_GRAPH_UPDATE, static_cast<WPARAM>(i), 3 * i));
+    });
+    for (int i = 0; i < 20000 && target.Log().size() < static_cast<std::size_t>(kPosts); ++i)
+        DrainPosted();
+    worker.join();
+    DrainPosted();
+    const auto log = target.Log();
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i) {
+        EXPECT_EQ(log[i].wParam, static_cast<WPARAM>(i));
+        EXPECT_EQ(log[i].lParam, 3 * i);
+    }
+}
+
+TEST(Messages, PostCallRunsOnTheContextThreadInOrderAndDiesWithIt)
+{
+    auto context = std::make_unique<QObject>();
+    QObject* target = context.get();
+    constexpr int kCalls = 100;
+    std::vector<std::pair<int, std::thread::id>> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < kCalls; ++i)
+            PostCall(target, [&ran, i] { ran.emplace_back(i, std::this_thread::get_id()); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());   // nothing runs before the event loop does
+    DrainPosted();
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kCalls));
+    for (int i = 0; i < kCalls; ++i) {
+        EXPECT_EQ(ran[i].first, i);
+        EXPECT_EQ(ran[i].second, std::this_thread::get_id());
+    }
+    bool late = false;
+    PostCall(target, [&late] { late = true; });
+    context.reset();
+    DrainPosted();
+    EXPECT_FALSE(late);
 }

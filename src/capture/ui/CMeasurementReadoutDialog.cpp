@@ -1,6 +1,7 @@
 #include "capture/ui/CMeasurementReadoutDialog.h"
 
 #include "capture/ReadoutProcedure.h"
+#include "platform/Messages.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,7 +24,7 @@ CMeasurementReadoutDialog::CMeasurementReadoutDialog(ReadoutProcedure& procedure
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     procedure_.Panel().SetListener(
-        [this] { QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection); });
+        [this] { platform::PostCall(this, [this] { Refresh(); }); });
     Refresh();
 }
 

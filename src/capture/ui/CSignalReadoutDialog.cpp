@@ -1,6 +1,7 @@
 #include "capture/ui/CSignalReadoutDialog.h"
 
 #include "capture/SignalReadoutProcedure.h"
+#include "platform/Messages.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -48,7 +49,7 @@ CSignalReadoutDialog::CSignalReadoutDialog(SignalReadoutProcedure& procedure, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     procedure_.Panel().SetListener(
-        [this] { QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection); });
+        [this] { platform::PostCall(this, [this] { Refresh(); }); });
     Refresh();
 }
 

@@ -11,6 +11,7 @@
 struct CliResult {
     int exitCode = -1;
     bool crashed = false;
+    bool hung = false;   // killed after the time allowed
     QString out;
     QString err;
 };
@@ -24,8 +25,11 @@ public:
 
     // MODUSCAN_SIM for the children (default: one RT-21 on USB, accelerated).
     void SetSim(const QString& sim) { sim_ = sim; }
+    // An extra variable of the children's environment.
+    void SetVariable(const QString& name, const QString& value) { variables_.insert(name, value); }
 
-    CliResult Run(const QStringList& arguments) const;
+    // A child still running after timeoutMs is killed (hung).
+    CliResult Run(const QStringList& arguments, int timeoutMs = kLongestRunMs) const;
     // Starts the child and calls whileRunning with it once its standard error holds
     // marker; then waits for it to end.
     CliResult RunUntil(const QStringList& arguments, const QString& marker,
@@ -34,9 +38,12 @@ public:
     // Writes a text file below the folder.
     void WriteFile(const QString& name, const QByteArray& bytes) const;
 
+    static constexpr int kLongestRunMs = 120000;
+
 private:
     QProcessEnvironment Environment() const;
 
     QTemporaryDir dir_;
     QString sim_ = QStringLiteral("usb:rt21;accel=1000");
+    QProcessEnvironment variables_;
 };

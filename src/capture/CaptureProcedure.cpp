@@ -221,6 +221,10 @@ bool CaptureProcedure::ConfirmSignals(std::string text)
     text += "\nContinue anyway?";
     if (abortRequested_)
         return true;
+    // A check the link cut short found nothing out: the link's own error is the message.
+    const InstrumentInterface* io = CurrentInterface;
+    if (io == nullptr || io->HasFailed())
+        return false;
     return platform::ShowMessageBox(text, "Check Signal Failed !", BoxButtons::YesNo, BoxIcon::Question) ==
            BoxAnswer::Yes;
 }

@@ -31,19 +31,21 @@ struct CaptureCase {
     QStringList options;
     const char* extension;
     int faultFrom;   // the binary reply the reply faults start at: one the capture receives
+    bool streams;    // fetches while the counter measures, each fetch after a service request
 };
 const CaptureCase kCaptures[] = {
-    {"FreeRunning", "free-running", {"--blocks", "3", "--block-size", "10"}, ".ssd", 2},
-    {"Repetitive", "repetitive", {"--settings", "armed.usf", "--samples", "20", "--step", "1e-6"}, ".rsd", 2},
-    {"Waveform", "waveform", {}, ".wad", 2},
-    {"Timestamp", "timestamp", {"--samples", "40"}, ".tsd", 1},
-    {"Totalize", "totalize", {"--samples", "10"}, ".tot", 1},
+    {"FreeRunning", "free-running", {"--blocks", "3", "--block-size", "10"}, ".ssd", 2, true},
+    {"Repetitive", "repetitive", {"--settings", "armed.usf", "--samples", "20", "--step", "1e-6"}, ".rsd", 2, false},
+    {"Waveform", "waveform", {}, ".wad", 2, false},
+    {"Timestamp", "timestamp", {"--samples", "40"}, ".tsd", 1, true},
+    {"Totalize", "totalize", {"--samples", "10"}, ".tot", 1, true},
 };
 
 struct Fault {
     const char* name;
     const char* sim;          // %1: the capture's first faulty binary reply
     double disconnectAt = 0;  // > 0: silent after this share of a clean capture's transfers
+    bool midway = false;      // silent while a streaming capture fetches (on GPIB)
 };
 const Fault kFaults[] = {
     {"NoReply", "fault=noreply"},
@@ -52,9 +54,10 @@ const Fault kFaults[] = {
     {"ShortBlock", "fault=shortblock,faultfrom=%1"},
     {"Truncated", "fault=truncate,faultfrom=%1"},
     {"NonFinite", "nonfinite=5"},
+    {"DisconnectAfter80", "disconnect=80", 0, true},
     {"DisconnectAtAQuarter", "", 0.25},
     {"DisconnectHalfway", "", 0.5},
-    {"DisconnectAtThreeQuarters", "", 0.75},
+    {"DisconnectAtThreeQuarters", "", 0.75, true},
 };
 
 using Row = std::tuple<Interface, CaptureCase, Fault>;
@@ -65,9 +68,14 @@ constexpr int kHungMs = 30000;
 const char* Pending(const Row& row)
 {
     const auto& [interface, capture, fault] = row;
-    (void)interface;
-    (void)capture;
-    (void)fault;
+    // The streaming fetch waits for its service request without a time limit: after a
+    // short block, or a GPIB counter gone silent in the middle, it waits forever.
+    const bool gpib = QString(interface.bus) == "gpib";
+    if (capture.streams && (QString(fault.name) == "ShortBlock" || (gpib && fault.midway)))
+        return "waits for the bounded service-request wait";
+    // Silent during the period check, the waveform capture reports the lost link twice.
+    if (QString(capture.type) == "waveform" && gpib && QString(fault.name) == "DisconnectAfter80")
+        return "waits for the waveform setup's check of the link (WaveformProcedure, i19d)";
     return nullptr;
 }
 

@@ -58,6 +58,7 @@ const Fault kFaults[] = {
     {"DisconnectAtAQuarter", "", 0.25},
     {"DisconnectHalfway", "", 0.5},
     {"DisconnectAtThreeQuarters", "", 0.75, true},
+    {"DisconnectNearTheEnd", "", 0.9, true},
 };
 
 using Row = std::tuple<Interface, CaptureCase, Fault>;
@@ -115,12 +116,14 @@ TEST_P(FaultMatrix, EndsWithOneMessageAndKeepsTheSamplesReceived)
         return QString("%1:rt21,%2tally=%3;accel=1000").arg(interface.bus, faults, runner.Path(tally));
     };
     QString faultText = QString(fault.sim).replace("%1", QString::number(capture.faultFrom));
+    long long silentAfter = 0;   // a disconnect's transfer count
     if (fault.disconnectAt > 0) {
         runner.SetSim(sim("", "clean"));
         const CliResult clean = runner.Run(arguments("clean"), kHungMs);
         ASSERT_EQ(clean.exitCode, 0) << clean.err.toStdString();
         const long long transfers = ReadTally(runner.Path("clean")).second;
-        faultText = QString("disconnect=%1").arg(std::max(1LL, static_cast<long long>(transfers * fault.disconnectAt)));
+        silentAfter = std::max(1LL, static_cast<long long>(transfers * fault.disconnectAt));
+        faultText = QString("disconnect=%1").arg(silentAfter);
     }
     const QString tally = runner.Path("tally");
     runner.SetSim(sim(faultText + ",", "tally"));
@@ -131,7 +134,10 @@ TEST_P(FaultMatrix, EndsWithOneMessageAndKeepsTheSamplesReceived)
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
 
     // A timed-out waveform point is a point without a crossing: no fault for that capture.
-    const bool harmless = QString(capture.type) == "waveform" && QString(fault.name) == "NonFinite";
+    // A capture that polled less than the clean one may end before its disconnect.
+    const auto [delivered, transfers] = ReadTally(tally);
+    const bool harmless = (QString(capture.type) == "waveform" && QString(fault.name) == "NonFinite") ||
+                          transfers < silentAfter;
     if (harmless) {
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
@@ -140,7 +146,6 @@ TEST_P(FaultMatrix, EndsWithOneMessageAndKeepsTheSamplesReceived)
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     }
 
-    const long long delivered = ReadTally(tally).first;
     const QString written = QString("out") + capture.extension;
     if (!QFile::exists(runner.Path(written))) {
         EXPECT_EQ(delivered, 0) << "no file, but the counter delivered samples";

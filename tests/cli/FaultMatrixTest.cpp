@@ -76,7 +76,7 @@ const char* Pending(const Row& row)
         return "waits for the bounded service-request wait";
     // Silent during the period check, the waveform capture reports the lost link twice.
     if (QString(capture.type) == "waveform" && gpib && QString(fault.name) == "DisconnectAfter80")
-        return "waits for the waveform setup's check of the link (WaveformProcedure, i19d)";
+        return "waits for the waveform setup's check of a failed link";
     return nullptr;
 }
 

@@ -591,6 +591,7 @@ double FamilyCounter::Faulty(double v)
     ++encoded_;
     if (nonFiniteEvery_ > 0 && encoded_ % nonFiniteEvery_ == 0)
         return std::numeric_limits<double>::quiet_NaN();
+    finiteEncoded_ += std::isfinite(v) ? 1 : 0;
     return v;
 }
 
@@ -606,6 +607,7 @@ std::string FamilyCounter::EncodeSamples(size_t count)
     count = std::min(count, q.size());
     const bool totals = s_.function >= 12 && (s_.function <= 14 || s_.function == 28);
     const bool stamps = s_.timestamps && limits_.stamps != StampFormat::None;
+    finiteEncoded_ = 0;
     std::string out;
     if (s_.format == kFormatAscii) {
         for (size_t i = 0; i < count; ++i) {
@@ -688,6 +690,7 @@ void FamilyCounter::RegisterFetchCommands(ScpiEngine& engine)
         if (q.empty())
             throw ScpiError(ScpiError::kDataStale, "Data corrupt or stale");
         c.Reply(EncodeSamples(n));
+        c.CountSamples(finiteEncoded_);
         return Exec::Done;
     });
     engine.AddCommand(":READ[:SCALar]", nullptr, [this](ScpiCall& c) {

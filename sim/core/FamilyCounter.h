@@ -71,6 +71,7 @@ private:
     bool readRunning_ = false;
     long long nonFiniteEvery_ = 0;
     long long encoded_ = 0; // values sent, for the non-finite fault
+    size_t finiteEncoded_ = 0; // finite values of the last EncodeSamples
 };
 
 } // namespace sim

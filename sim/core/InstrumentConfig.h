@@ -31,6 +31,9 @@ struct InstrumentConfig {
     CounterIdentity identity;
     std::array<SignalSettings, 4> inputs; // A, B, C, E
     FaultSettings faults;
+    // A file that always holds the counter's SamplesDelivered and its transfers so far,
+    // "<samples> <transfers>" (empty: none).
+    std::string tallyPath;
 
     // One RT-21 on USB on a bench for modulation-domain work: input A a 10 MHz carrier with
     // 1 kHz sine FM of 1 kHz deviation and 20 ps white phase noise; the arming inputs B and E

@@ -10,14 +10,20 @@ namespace sim {
 
 class OutputQueue {
 public:
-    void Push(std::string message);
+    // samples: the finite measured samples the message carries.
+    void Push(std::string message, size_t samples = 0);
     bool Empty() const { return messages_.empty(); }
     // Copies at most max bytes of the front message; end is true when they finish it.
-    size_t Read(char* buffer, size_t max, bool& end);
+    // samples (may be null) gets the samples of the message finished, else 0.
+    size_t Read(char* buffer, size_t max, bool& end, size_t* samples = nullptr);
     void Clear();
 
 private:
-    std::deque<std::string> messages_;
+    struct Message {
+        std::string text;
+        size_t samples = 0;
+    };
+    std::deque<Message> messages_;
     size_t offset_ = 0; // bytes of the front message already read
 };
 

@@ -17,8 +17,9 @@ enum class Exec { Done, Wait };
 
 class ScpiCall {
 public:
-    ScpiCall(const ScpiUnit& unit, std::vector<int> suffixes, double now, std::string& response)
-        : unit(unit), args(unit.params), now(now), suffixes_(std::move(suffixes)), response_(response) {}
+    ScpiCall(const ScpiUnit& unit, std::vector<int> suffixes, double now, std::string& response, size_t& samples)
+        : unit(unit), args(unit.params), now(now), suffixes_(std::move(suffixes)), response_(response),
+          samples_(samples) {}
 
     const ScpiUnit& unit;
     ScpiArgs args;
@@ -27,10 +28,13 @@ public:
     int Suffix(size_t i) const { return i < suffixes_.size() ? suffixes_[i] : 1; }
     // Adds one response unit; units of one message are separated by ';'.
     void Reply(const std::string& data);
+    // The response carries n measured samples with a finite value (the sample tally).
+    void CountSamples(size_t n) { samples_ += n; }
 
 private:
     std::vector<int> suffixes_;
     std::string& response_;
+    size_t& samples_;
 };
 
 using ScpiHandler = std::function<Exec(ScpiCall&)>;

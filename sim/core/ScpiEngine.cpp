@@ -36,7 +36,7 @@ void ScpiEngine::Receive(std::string_view message, double now)
         UpdateMav();
         status_.PushError(ScpiError::kQueryInterrupted, "Query INTERRUPTED");
     }
-    input_.push_back(Message{ScpiParser::Parse(text), 0, {}});
+    input_.push_back(Message{ScpiParser::Parse(text), 0, {}, 0});
     Process(now);
 }
 
@@ -45,7 +45,7 @@ void ScpiEngine::Process(double now)
     while (!input_.empty()) {
         Message& m = input_.front();
         while (m.next < m.units.size()) {
-            if (Execute(m.units[m.next], m.response, now) == Exec::Wait) {
+            if (Execute(m.units[m.next], m, now) == Exec::Wait) {
                 CheckOperationComplete();
                 return;
             }
@@ -53,7 +53,7 @@ void ScpiEngine::Process(double now)
             CheckOperationComplete();
         }
         if (!m.response.empty()) {
-            output_.Push(m.response + "\n");
+            output_.Push(m.response + "\n", m.samples);
             UpdateMav();
         }
         input_.pop_front();
@@ -69,9 +69,9 @@ void ScpiEngine::CheckOperationComplete()
     }
 }
 
-size_t ScpiEngine::ReadOutput(char* buffer, size_t max, bool& end)
+size_t ScpiEngine::ReadOutput(char* buffer, size_t max, bool& end, size_t* samples)
 {
-    size_t n = output_.Read(buffer, max, end);
+    size_t n = output_.Read(buffer, max, end, samples);
     UpdateMav();
     return n;
 }
@@ -148,14 +148,14 @@ Exec ScpiEngine::ExecuteBuiltin(const ScpiUnit& u, std::string& response, bool& 
     return Exec::Done;
 }
 
-Exec ScpiEngine::Execute(const ScpiUnit& unit, std::string& response, double now)
+Exec ScpiEngine::Execute(const ScpiUnit& unit, Message& message, double now)
 {
     try {
         if (unit.errorCode != 0)
             throw ScpiError(unit.errorCode, unit.errorText);
         if (unit.common) {
             bool handled = false;
-            Exec e = ExecuteBuiltin(unit, response, handled);
+            Exec e = ExecuteBuiltin(unit, message.response, handled);
             if (handled)
                 return e;
         }
@@ -169,7 +169,7 @@ Exec ScpiEngine::Execute(const ScpiUnit& unit, std::string& response, double now
             if (!h)
                 throw ScpiError(ScpiError::kUndefinedHeader, unit.query ? "Undefined header; query form not available"
                                                                          : "Undefined header; command is query only");
-            ScpiCall call(unit, suffixes, now, response);
+            ScpiCall call(unit, suffixes, now, message.response, message.samples);
             return h(call);
         }
         throw ScpiError(ScpiError::kUndefinedHeader, "Undefined header");

@@ -37,7 +37,8 @@ public:
     bool Blocked() const { return !input_.empty(); }
 
     bool HasOutput() const { return !output_.Empty(); }
-    size_t ReadOutput(char* buffer, size_t max, bool& end);
+    // samples (may be null): the finite samples of the message this read finished, else 0.
+    size_t ReadOutput(char* buffer, size_t max, bool& end, size_t* samples = nullptr);
     void ClearOutput();
     void NoteReadWithoutReply();         // a read found nothing to send: -420 if no query runs
 
@@ -59,9 +60,10 @@ private:
         std::vector<ScpiUnit> units;
         size_t next = 0;
         std::string response;
+        size_t samples = 0;
     };
 
-    Exec Execute(const ScpiUnit& unit, std::string& response, double now);
+    Exec Execute(const ScpiUnit& unit, Message& message, double now);
     Exec ExecuteBuiltin(const ScpiUnit& unit, std::string& response, bool& handled);
     void CheckOperationComplete();
     bool Pending() const { return pending_ && pending_(); }

@@ -201,6 +201,12 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
                 c.faults.faultFrom = static_cast<long long>(v);
             else
                 c.identity.timebaseOffset = v;
+        } else if (key == "tally") {
+            if (value.empty()) {
+                error = "tally needs a file name";
+                return false;
+            }
+            c.tallyPath = value;
         } else if (key == "serial") {
             bool digits = !value.empty() && value.size() <= 9;
             for (char ch : value)

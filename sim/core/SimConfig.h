@@ -15,6 +15,9 @@
 //                | "nonfinite=" N                  every Nth fetched value is NaN
 //                | "disconnect=" N                 silent after N transfers (writes and reads)
 //                | "clock=" seconds                time-stamp counter reading at start (wrap tests)
+//                | "tally=" path                   a file rewritten with "<samples> <transfers>": the
+//                                                  finite samples delivered in whole, undamaged binary
+//                                                  fetch replies, and the transfers (as disconnect counts)
 //                | "serial=" digits | "fw=" text | "option=" ("none"|"c"|"27ghz"|"40ghz"|"46ghz"|"60ghz")
 //                | input "=off" | input "." key "=" number
 //   input        = "a" | "b" | "c" | "e"

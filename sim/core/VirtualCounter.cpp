@@ -2,6 +2,8 @@
 
 #include "sim/core/FamilyCatalog.h"
 
+#include <fstream>
+
 namespace sim {
 
 VirtualCounter::VirtualCounter(const InstrumentConfig& config) : config_(config)
@@ -31,13 +33,17 @@ size_t VirtualCounter::Read(char* buffer, size_t max, bool& end)
     if (!HasOutput())
         return 0;
     ++transfers_;
-    size_t n = engine_.ReadOutput(buffer, max, end);
+    size_t samples = 0;
+    size_t n = engine_.ReadOutput(buffer, max, end, &samples);
     const FaultSettings& f = config_.faults;
     if (atMessageStart_) {
-        const bool binary = n > 0 && buffer[0] == '#';
-        binaryReplies_ += binary ? 1 : 0;
-        faulty_ = f.faultFrom == 0 || (binary && binaryReplies_ >= f.faultFrom);
+        binaryReply_ = n > 0 && buffer[0] == '#';
+        binaryReplies_ += binaryReply_ ? 1 : 0;
+        faulty_ = f.faultFrom == 0 || (binaryReply_ && binaryReplies_ >= f.faultFrom);
     }
+    const bool damaged = faulty_ && (f.garbage || f.wrongBlockCount || f.shortBlockCount || f.truncate);
+    if (end && binaryReply_ && !damaged)
+        samplesDelivered_ += static_cast<long long>(samples);
     if (faulty_ && f.truncate && end && n >= 2) {
         buffer[n - 2] = buffer[n - 1];
         --n;
@@ -60,7 +66,16 @@ size_t VirtualCounter::Read(char* buffer, size_t max, bool& end)
                 buffer[i] = junk[i % 5];
     }
     atMessageStart_ = end;
+    WriteTally();
     return n;
+}
+
+void VirtualCounter::WriteTally() const
+{
+    if (config_.tallyPath.empty())
+        return;
+    std::ofstream file(config_.tallyPath, std::ios::trunc);
+    file << samplesDelivered_ << ' ' << transfers_ << '\n';
 }
 
 double VirtualCounter::Local(double now)
@@ -82,6 +97,7 @@ void VirtualCounter::Write(std::string_view message, double now)
     if (Disconnected())
         return;
     ++transfers_;
+    WriteTally();
     now = Local(now);
     family_->Advance(now);
     engine_.Receive(message, now);

@@ -38,6 +38,8 @@ public:
     bool HasOutput();
     size_t Read(char* buffer, size_t max, bool& end);
     bool Disconnected() const;
+    // Finite samples of the binary fetch replies read whole and undamaged (the tally).
+    long long SamplesDelivered() const { return samplesDelivered_; }
     std::uint8_t SerialPoll() { return engine_.Status().SerialPoll(); }
     // On the caller's clock.
     double NextEventTime() const;
@@ -47,6 +49,7 @@ public:
 
 private:
     double Local(double now); // the caller's time on the counter's own clock
+    void WriteTally() const;    // SamplesDelivered and the transfers, when a tally file is set
 
     InstrumentConfig config_;
     bool poweredOn_ = false;
@@ -58,6 +61,8 @@ private:
     bool atMessageStart_ = true;
     long long binaryReplies_ = 0; // replies read that start with '#'
     bool faulty_ = false;         // the reply being read gets the reply faults
+    bool binaryReply_ = false;    // the reply being read starts with '#'
+    long long samplesDelivered_ = 0;
 };
 
 } // namespace sim

@@ -112,11 +112,16 @@ bool CaptureProcedure::AwaitCompletion()
     return false;
 }
 
+bool CaptureProcedure::LinkFailed()
+{
+    const InstrumentInterface* io = CurrentInterface;
+    return io == nullptr || io->HasFailed();
+}
+
 void CaptureProcedure::StopOnFetchFault(std::uint64_t fetched, std::uint64_t expected)
 {
     abortRequested_ = true;
-    const InstrumentInterface* io = CurrentInterface;
-    if (io == nullptr || io->HasFailed() || fetchFailed_.exchange(true))
+    if (LinkFailed() || fetchFailed_.exchange(true))
         return;
     constexpr std::uint64_t kLargest = 0xFFFFFFFFu;
     platform::ShowMessageBoxF("Fetching error", BoxButtons::Ok, BoxIcon::Error,
@@ -230,6 +235,9 @@ bool CaptureProcedure::ConfirmSignals(std::string text)
     text += "\nContinue anyway?";
     if (abortRequested_)
         return true;
+    // A check the link cut short found nothing out: the link's own error is the message.
+    if (LinkFailed())
+        return false;
     return platform::ShowMessageBox(text, "Check Signal Failed !", BoxButtons::YesNo, BoxIcon::Question) ==
            BoxAnswer::Yes;
 }

@@ -59,8 +59,9 @@ protected:
     // The stages before a measurement; false when the pass must not start.
     bool PrepareCapture();
     CaptureHost& Host() const { return *host_; }
-    // The collected signal-check lines: true when empty or abort is set; otherwise asks
-    // "Check Signal Failed !" and is true only for Yes.
+    // The collected signal-check lines: true when empty or abort is set; false without a
+    // working link (its error was reported); otherwise asks "Check Signal Failed !" and is
+    // true only for Yes.
     bool ConfirmSignals(std::string text);
     // Sends UM_SHOW_SETTINGS_PAGE (4 arming, 5 hold-off) to the frame.
     void ShowSettingsPage(LPARAM page);
@@ -76,6 +77,8 @@ protected:
     // on abort, and when the counter no longer answers: the interface has reported its
     // error, and the capture ends as an abort.
     bool AwaitCompletion();
+    // No interface, or it has failed: it has reported its error, which is the message.
+    static bool LinkFailed();
 
     std::atomic<bool> abortRequested_{true};
     std::atomic<bool> fetchFailed_{false};

@@ -122,6 +122,10 @@ void WaveformProcedure::CalculateVoltParams()
 
 bool WaveformProcedure::CheckReading(double value)
 {
+    if (LinkFailed()) {   // the reading is none; the link's error is the message
+        abortRequested_ = true;
+        return false;
+    }
     if (IsValidReading(value))
         return true;
     platform::ShowMessageBox(CounterModel::NoSignalLine(model_->ChannelName(channel_)), "Setup Error",

@@ -41,7 +41,8 @@ protected:
     // RT-10 and RT-11 check channel 1 always (the reference input of their pair).
     virtual bool ChecksChannelOneAlways() const { return false; }
     // A period or voltage the counter read; when it is no valid reading, the box
-    // "Setup Error" with the channel's no-signal line, abort set and false.
+    // "Setup Error" with the channel's no-signal line, abort set and false. After a failed
+    // link no box: abort set and false.
     bool CheckReading(double value);
 
     double startTime_ = 0.0;

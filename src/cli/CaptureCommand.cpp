@@ -191,6 +191,7 @@ int Run(const CommandLine& line, bool quiet)
     InstallInterruptHandler();
     bool interrupted = false;
     before = boxes.Count();
+    const int errorsBefore = boxes.ErrorCount();
     host.SetBusy(true);
     if (!counter.StartCapture(type)) {
         host.SetBusy(false);
@@ -207,7 +208,11 @@ int Run(const CommandLine& line, bool quiet)
         procedure->WaitFinished();
     host.SetBusy(false);
 
+    // An instrument fault, an error box or samples rejected: the file keeps what came,
+    // the exit code tells the capture is not complete (a waveform skips points by design).
     const unsigned skipped = host.Skipped();
+    const bool incomplete = host.IoErrorSeen() || boxes.ErrorCount() > errorsBefore ||
+                            (skipped > 0 && type != CaptureWaveform);
     if (skipped > 0 && type == CaptureTotalize)
         platform::ShowMessageBoxF("Notification", platform::BoxButtons::Ok, platform::BoxIcon::None,
                                   "Overflow occurred. %u samples skipped", skipped);
@@ -244,7 +249,7 @@ int Run(const CommandLine& line, bool quiet)
     }
     if (!quiet)
         std::fprintf(stderr, "%zu samples written to %s\n", data.SampleCount(), path.c_str());
-    if (host.IoErrorSeen())
+    if (incomplete)
         return kExitFailure;
     return interrupted ? kExitInterrupted : kExitOk;
 }
@@ -258,7 +263,9 @@ const Subcommand kCaptureCommand = {
     "options below), runs one capture and writes the data file of the type's format\n"
     "(the extension .ssd, .rsd, .wad, .tsd or .tot is added when missing). Ctrl+C, SIGTERM\n"
     "or SIGHUP stops the capture and keeps what was captured (exit code 130); a second one\n"
-    "gives up the file (exit code 1). The file appears under its name only when complete.\n\n"
+    "gives up the file (exit code 1). A capture an instrument fault ended, or one that\n"
+    "rejected invalid samples, keeps what came (exit code 1). The file appears under its\n"
+    "name only when complete.\n\n"
     "  --type, -t TYPE     free-running, repetitive, waveform, timestamp or totalize\n"
     "  --output, -o FILE   the data file to write\n"
     "  --settings FILE     a counter settings file (.usf) to load first\n"

@@ -47,6 +47,7 @@ BoxAnswer ConsoleMessageBoxes::Show(const platform::BoxRequest& request)
         flat.pop_back();
     std::lock_guard lock(mutex_);
     ++count_;
+    errors_ += request.icon == platform::BoxIcon::Error ? 1 : 0;
     std::fprintf(stderr, "%s\n", flat.c_str());
     std::fflush(stderr);
     return DecliningAnswer(request.buttons);
@@ -56,4 +57,10 @@ int ConsoleMessageBoxes::Count() const
 {
     std::lock_guard lock(mutex_);
     return count_;
+}
+
+int ConsoleMessageBoxes::ErrorCount() const
+{
+    std::lock_guard lock(mutex_);
+    return errors_;
 }

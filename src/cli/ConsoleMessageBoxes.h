@@ -17,11 +17,13 @@ public:
 
     // The answer given to a box with these buttons.
     static platform::BoxAnswer DecliningAnswer(platform::BoxButtons buttons);
-    // How many boxes were shown.
+    // How many boxes were shown, and how many of them with the error icon.
     int Count() const;
+    int ErrorCount() const;
 
 private:
     mutable std::mutex mutex_;
     int count_ = 0;
+    int errors_ = 0;
     platform::MessageBoxService* previous_ = nullptr;
 };

@@ -14,12 +14,12 @@ QString Program()
     return qEnvironmentVariable("MODUSCAN_TEST_BIN") + QStringLiteral("/moduscan-cli");
 }
 
-constexpr int kLongestRunMs = 120000;   // a hung child fails the test instead of blocking it
-
-CliResult Collect(QProcess& process)
+// A hung child fails the test instead of blocking it.
+CliResult Collect(QProcess& process, int timeoutMs = CliRunner::kLongestRunMs)
 {
     CliResult result;
-    if (!process.waitForFinished(kLongestRunMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
+        result.hung = true;
         process.kill();
         process.waitForFinished();
     }
@@ -49,6 +49,8 @@ QProcessEnvironment CliRunner::Environment() const
     for (const char* variable : {"MODUSCAN_VISA_LIBRARY", "MODUSCAN_GPIB_LIBRARY", "MODUSCAN_KEITHLEY_LIBRARY",
                                  "MODUSCAN_AGILENT_LIBRARY"})
         env.remove(variable);
+    for (const QString& name : variables_.keys())
+        env.insert(name, variables_.value(name));
     return env;
 }
 
@@ -64,12 +66,12 @@ void CliRunner::Prepare(QProcess& process) const
     }
 }
 
-CliResult CliRunner::Run(const QStringList& arguments) const
+CliResult CliRunner::Run(const QStringList& arguments, int timeoutMs) const
 {
     QProcess process;
     Prepare(process);
     process.start(Program(), arguments);
-    return Collect(process);
+    return Collect(process, timeoutMs);
 }
 
 CliResult CliRunner::RunUntil(const QStringList& arguments, const QString& marker,

@@ -11,6 +11,7 @@
 struct CliResult {
     int exitCode = -1;
     bool crashed = false;
+    bool hung = false;   // killed after the time allowed
     QString out;
     QString err;
 };
@@ -29,8 +30,11 @@ public:
     // The children cannot write files beyond this many bytes, as on a full disk (0: no
     // limit).
     void SetFileSizeLimit(long long bytes) { fileSizeLimit_ = bytes; }
+    // An extra variable of the children's environment.
+    void SetVariable(const QString& name, const QString& value) { variables_.insert(name, value); }
 
-    CliResult Run(const QStringList& arguments) const;
+    // A child still running after timeoutMs is killed (hung).
+    CliResult Run(const QStringList& arguments, int timeoutMs = kLongestRunMs) const;
     // Starts the child and calls whileRunning with it once its standard error holds
     // marker; then waits for it to end.
     CliResult RunUntil(const QStringList& arguments, const QString& marker,
@@ -38,6 +42,8 @@ public:
 
     // Writes a text file below the folder.
     void WriteFile(const QString& name, const QByteArray& bytes) const;
+
+    static constexpr int kLongestRunMs = 120000;
 
 private:
     QProcessEnvironment Environment() const;
@@ -47,4 +53,5 @@ private:
     QString sim_ = QStringLiteral("usb:rt21;accel=1000");
     QString stdoutFile_;
     long long fileSizeLimit_ = 0;
+    QProcessEnvironment variables_;
 };

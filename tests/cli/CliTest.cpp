@@ -794,7 +794,7 @@ QString Unit(const QString& text)
 // the same values under the table's key (numbers as numbers).
 struct FormatCase {
     const char* name;
-    QStringList arguments;   // "FILE": the free-running capture
+    QStringList arguments;   // "FILE": the free-running capture; "WIDE": samples whose spread is no double
     const char* key;
     QStringList jsonNames;   // empty: the table's header texts
     bool measured = false;   // values of a new measurement: beyond the first column only given
@@ -811,6 +811,9 @@ protected:
     {
         QStringList arguments = GetParam().arguments;
         arguments.replaceInStrings(QRegularExpression("^FILE$"), FreeRunning());
+        arguments.replaceInStrings(QRegularExpression("^WIDE$"), "wide.ssd");
+        if (arguments.contains("wide.ssd"))
+            Runner().WriteFile("wide.ssd", QByteArray(kFreeRunningFileHeader) + "0 5\n1 -1.7e308\n2 1.7e308\n");
         return format.isEmpty() ? arguments : arguments << "--format" << format;
     }
     bool Same(qsizetype column, const QString& expected, const QString& actual) const
@@ -855,6 +858,8 @@ TEST_P(CliFormat, CsvAndJsonHoldTheValuesOfTheTable)
             SCOPED_TRACE((names[k] + " = " + rows[r][k]).toStdString());
             if (value.isDouble())
                 EXPECT_EQ(value.toDouble(), rows[r][k].toDouble());
+            else if (value.isNull())
+                EXPECT_FALSE(std::isfinite(rows[r][k].toDouble()));
             else
                 EXPECT_TRUE(value.isString() && Same(k, rows[r][k], value.toString()));
         }
@@ -866,6 +871,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"List", {"-q", "--simulate", "list"}, "counters",
                    {"number", "manufacturer", "model", "interface", "address"}},
         FormatCase{"Statistics", {"-q", "analyze", "FILE", "--stats"}, "statistics", {}},
+        FormatCase{"NonFiniteStatistics", {"-q", "analyze", "WIDE", "--stats"}, "statistics", {}},
         FormatCase{"Histogram", {"-q", "analyze", "FILE", "--histogram", "7"}, "histogram", {}},
         FormatCase{"Smoothing", {"-q", "analyze", "FILE", "--smooth", "50"}, "smoothed", {}},
         FormatCase{"SignalReadout", {"-q", "--simulate", "readout", "--signal"}, "signal", {}, true}),

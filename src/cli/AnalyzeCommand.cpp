@@ -13,6 +13,7 @@
 #include "cli/DataFileLoad.h"
 #include "cli/NumberFormat.h"
 #include "cli/Subcommand.h"
+#include "cli/TableWriter.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void Declare(CommandLine& line)
     line.AddOption("smooth");
     line.AddOption("function");
     line.AddFlag("functions");
+    DeclareOutputFormat(line);
 }
 
 std::string Lower(std::string text)
@@ -60,47 +62,62 @@ std::string Header(const char* name, const std::string& unit)
 }
 
 // The series' samples as a two-column table under a title line.
-void PrintSeries(const char* title, const ViewData& series, const char* xName, const char* yName)
+void WriteSeries(TableWriter& out, const char* key, const std::string& title, const ViewData& series,
+                 const char* xName, const char* yName)
 {
-    std::printf("# %s\n%s\t%s\n", title, Header(xName, series.GetxUnits()).c_str(),
-                Header(yName, series.GetyUnits()).c_str());
+    out.BeginTable(key, title, {Header(xName, series.GetxUnits()), Header(yName, series.GetyUnits())});
     series.StartRead();
     const std::size_t n = series.GetnSamples();
     for (std::size_t i = 0; i < n; ++i)
-        std::printf("%s\t%s\n", FormatNumber(series.xGet(i)).c_str(), FormatNumber(series.yGet(i)).c_str());
+        out.AddRow({series.xGet(i), series.yGet(i)});
     series.StopRead();
-    std::printf("\n");
+    out.EndTable();
 }
 
-void PrintStatistics(const ViewData& series)
+void WriteStatistics(TableWriter& out, const ViewData& series)
 {
     const StatisticParameters s = series.GetStatistics();
     const std::string unit = series.GetyUnits();
-    std::printf("# Statistics of %s\nStatistic\tValue\tUnit\n", series.GetName().c_str());
-    std::printf("Samples\t%zu\t\n", s.n);
+    out.BeginTable("statistics", "Statistics of " + series.GetName(), {"Statistic", "Value", "Unit"});
+    out.AddRow({"Samples", double(s.n), ""});
     const struct {
         const char* name;
         double value;
     } rows[] = {{"Mean", s.Mean}, {"Min", s.Min}, {"Max", s.Max}, {"Delta", s.Delta},
                 {"S.Dev", s.SDev}, {"ADev", s.ADev}};
     for (const auto& row : rows)
-        std::printf("%s\t%s\t%s\n", row.name, FormatNumber(row.value).c_str(), unit.c_str());
-    std::printf("\n");
+        out.AddRow({row.name, row.value, unit});
+    out.EndTable();
 }
 
 // The histogram's bars: two points per bin, its left and right edge at the bar height.
-void PrintHistogram(const HistogramAnalysis& histogram)
+void WriteHistogram(TableWriter& out, const HistogramAnalysis& histogram)
 {
     const std::string unit = histogram.GetxUnits();
-    std::printf("# Histogram\n%s\t%s\t%s\n", Header("From", unit).c_str(), Header("To", unit).c_str(),
-                Header("Count", histogram.GetyUnits()).c_str());
+    out.BeginTable("histogram", "Histogram",
+                   {Header("From", unit), Header("To", unit), Header("Count", histogram.GetyUnits())});
     histogram.StartRead();
     const std::size_t n = histogram.GetnSamples();
     for (std::size_t i = 0; i + 1 < n; i += 2)
-        std::printf("%s\t%s\t%s\n", FormatNumber(histogram.xGet(i)).c_str(),
-                    FormatNumber(histogram.xGet(i + 1)).c_str(), FormatNumber(histogram.yGet(i)).c_str());
+        out.AddRow({histogram.xGet(i), histogram.xGet(i + 1), histogram.yGet(i)});
     histogram.StopRead();
-    std::printf("\n");
+    out.EndTable();
+}
+
+// The file's functions: key and name (without a header in the table format).
+void WriteFunctions(TableWriter& out, const DataSet& data, const std::string& path)
+{
+    if (out.Format() == OutputFormat::Table) {
+        if (data.FunctionCount() == 0)
+            std::printf("%s holds plain data: no functions\n", path.c_str());
+        for (int i = 0; i < data.FunctionCount(); ++i)
+            std::printf("%s\t%s\n", FunctionKey(data, i).c_str(), data.FunctionName(i).c_str());
+        return;
+    }
+    out.BeginTable("functions", "", {"Function", "Name"}, {"key", "name"});
+    for (int i = 0; i < data.FunctionCount(); ++i)
+        out.AddRow({FunctionKey(data, i), data.FunctionName(i)});
+    out.EndTable();
 }
 
 // Every analysis asked for needs samples: the statistics one, the others two; one that
@@ -146,7 +163,17 @@ bool SpectrumComputed(SpectrumAnalysis& spectrum, const ViewData& series)
     return Computed("the spectrum", spectrum.Analyze());
 }
 
+int WriteAnalyses(const CommandLine& line, TableWriter& out, bool quiet);
+
 int Run(const CommandLine& line, bool quiet)
+{
+    TableWriter out(OutputFormatOf(line));
+    const int result = WriteAnalyses(line, out, quiet);
+    out.Finish();   // what was computed, also when a later analysis failed
+    return result;
+}
+
+int WriteAnalyses(const CommandLine& line, TableWriter& out, bool quiet)
 {
     if (line.Positional().size() != 1)
         throw UsageError("give exactly one data file");
@@ -161,12 +188,9 @@ int Run(const CommandLine& line, bool quiet)
         return kExitFailure;
     DataSet& data = DataSet::Instance();
 
-    if (line.Has("functions")) {
-        if (data.FunctionCount() == 0)
-            std::printf("%s holds plain data: no functions\n", path.c_str());
-        for (int i = 0; i < data.FunctionCount(); ++i)
-            std::printf("%s\t%s\n", FunctionKey(data, i).c_str(), data.FunctionName(i).c_str());
-    }
+    out.AddField("file", path);
+    if (line.Has("functions"))
+        WriteFunctions(out, data, path);
     if (const auto name = line.Value("function")) {
         if (data.FunctionCount() == 0)
             throw UsageError("--function needs a timestamp or totalize file");
@@ -192,27 +216,27 @@ int Run(const CommandLine& line, bool quiet)
     if (line.Has("stats") || (!askedForTables && !stability)) {
         if (!HasSamples("the statistics need", 1, view, view.GetStatistics().n))
             return kExitFailure;
-        PrintStatistics(view);
+        WriteStatistics(out, view);
     }
     if (stability)
-        PrintSeries(view.GetName().c_str(), view, "Tau", view.GetName().c_str());
+        WriteSeries(out, "deviation", view.GetName(), view, "Tau", view.GetName().c_str());
     if (bins) {
         HistogramAnalysis::nBins = *bins;
         if (!HasSamples("the histogram needs", data.Histogram(), view)
             || !Computed("the histogram", data.Histogram().Analyze()))
             return kExitFailure;
-        PrintHistogram(data.Histogram());
+        WriteHistogram(out, data.Histogram());
     }
     if (spectrum) {
         if (!SpectrumComputed(data.Spectrum(), view))
             return kExitFailure;
-        PrintSeries("Spectrum", data.Spectrum(), "Frequency", "Amplitude");
+        WriteSeries(out, "spectrum", "Spectrum", data.Spectrum(), "Frequency", "Amplitude");
     }
     if (window) {
         SmoothAnalysis::nAverage = *window;
         if (!HasSamples("smoothing needs", data.Smooth(), view) || !Computed("smoothing", data.Smooth().Analyze()))
             return kExitFailure;
-        PrintSeries("Smoothed data", data.Smooth(), "Time", "Value");
+        WriteSeries(out, "smoothed", "Smoothed data", data.Smooth(), "Time", "Value");
     }
     return kExitOk;
 }
@@ -222,7 +246,7 @@ int Run(const CommandLine& line, bool quiet)
 const Subcommand kAnalyzeCommand = {
     "analyze", "statistics, histogram, spectrum, smoothing of a data file",
     "Usage: moduscan-cli analyze FILE [--stats] [--histogram N] [--spectrum] [--smooth N]\n"
-    "                            [--function NAME] [--functions]\n\n"
+    "                            [--function NAME] [--functions] [--format table|csv|json]\n\n"
     "Reads a data file and prints its analyses as tab-separated tables, each under a\n"
     "line starting with '#'. Without an option it prints the statistics; the functions\n"
     "adev and madev print their deviation for each tau.\n\n"
@@ -233,5 +257,6 @@ const Subcommand kAnalyzeCommand = {
     "  --function NAME     the function to analyse: timestamp files events, count, period,\n"
     "                      positive-pulse, negative-pulse, adev, madev; totalize files\n"
     "                      A, B, A+B, A-B, A/B\n"
-    "  --functions         list the file's functions\n",
+    "  --functions         list the file's functions\n"
+    "  --format F          table (default), csv (tables apart by a blank line) or json\n",
     Declare, Run};

@@ -12,6 +12,7 @@
 #include "cli/DataFileLoad.h"
 #include "cli/NumberFormat.h"
 #include "cli/Subcommand.h"
+#include "cli/TableWriter.h"
 #include "platform/ReplacingFile.h"
 
 namespace {
@@ -19,20 +20,6 @@ namespace {
 void Declare(CommandLine& line)
 {
     line.AddOption("output", 'o');
-}
-
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string Field(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 std::string WithUnit(const std::string& name, const std::string& unit)
@@ -67,8 +54,8 @@ int Run(const CommandLine& line, bool quiet)
         header = "Time (s),Events";
         break;
     default:
-        header = Field(WithUnit("Time", source->GetxUnits())) + "," +
-                 Field(WithUnit(data.MeasurementName(), source->GetyUnits()));
+        header = CsvField(WithUnit("Time", source->GetxUnits())) + "," +
+                 CsvField(WithUnit(data.MeasurementName(), source->GetyUnits()));
         break;
     }
     if (slopes)

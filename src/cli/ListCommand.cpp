@@ -1,9 +1,9 @@
 // list: every counter on USB and GPIB, as "Detect All..." finds them.
 
-#include <cstdio>
 
 #include "cli/ConsoleSession.h"
 #include "cli/Subcommand.h"
+#include "cli/TableWriter.h"
 #include "counter/CounterConnection.h"
 #include "counter/CounterModel.h"
 #include "instrument/CounterSearch.h"
@@ -11,12 +11,16 @@
 
 namespace {
 
-void Declare(CommandLine&) {}
+void Declare(CommandLine& line)
+{
+    DeclareOutputFormat(line);
+}
 
 int Run(const CommandLine& line, bool quiet)
 {
     if (!line.Positional().empty())
         throw UsageError("unexpected argument '" + line.Positional().front() + "'");
+    TableWriter out(OutputFormatOf(line));
     ConsoleSession session({quiet});
     InterfaceManager& interfaces = session.Interfaces();
     if (!interfaces.CreateInterfaces()) {
@@ -29,11 +33,13 @@ int Run(const CommandLine& line, bool quiet)
         PrintError("list", "no counter found");
         return kExitFailure;
     }
-    std::printf("#\tManufacturer\tModel\tInterface\tAddress\n");
-    int number = 0;
+    out.BeginTable("counters", "", {"#", "Manufacturer", "Model", "Interface", "Address"},
+                   {"number", "manufacturer", "model", "interface", "address"});
+    double number = 0;
     for (const CounterRow& row : search.Rows())
-        std::printf("%d\t%s\t%s\t%s\t%s\n", ++number, row.manufacturer.c_str(), row.model.c_str(),
-                    row.interface.c_str(), row.address.empty() ? "-" : row.address.c_str());
+        out.AddRow({++number, row.manufacturer, row.model, row.interface, row.address.empty() ? "-" : row.address});
+    out.EndTable(false);
+    out.Finish();
     return kExitOk;
 }
 
@@ -41,8 +47,9 @@ int Run(const CommandLine& line, bool quiet)
 
 const Subcommand kListCommand = {
     "list", "find the counters on every interface and print them",
-    "Usage: moduscan-cli list [--simulate]\n\n"
+    "Usage: moduscan-cli list [--simulate] [--format table|csv|json]\n\n"
     "Looks for counters on USB and on every GPIB address and prints one tab-separated row\n"
     "per counter: number, manufacturer, model, interface, GPIB address. The number chooses\n"
-    "that counter in `capture --counter N` and `readout --counter N`.\n",
+    "that counter in `capture --counter N` and `readout --counter N`.\n\n"
+    "  --format F          table (default), csv or json\n",
     Declare, Run};

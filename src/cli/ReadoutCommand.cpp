@@ -8,6 +8,7 @@
 #include "cli/ConsoleSession.h"
 #include "cli/InterruptSignal.h"
 #include "cli/Subcommand.h"
+#include "cli/TableWriter.h"
 #include "counter/CounterModel.h"
 #include "counter/CounterSettingsFile.h"
 
@@ -19,9 +20,10 @@ void Declare(CommandLine& line)
     line.AddOption("settings");
     line.AddOption("timeout");
     DeclareCounterChoice(line);
+    DeclareOutputFormat(line);
 }
 
-void PrintSignalTable(const std::map<int, std::string>& texts)
+void WriteSignalTable(TableWriter& out, const std::map<int, std::string>& texts)
 {
     struct Row {
         const char* name;
@@ -34,14 +36,15 @@ void PrintSignalTable(const std::map<int, std::string>& texts)
         {"Voltage min", &SignalReadoutProcedure::Column::voltMin},
         {"Voltage peak-peak", &SignalReadoutProcedure::Column::voltPeakToPeak},
     };
-    std::printf("Quantity\tA\tB\n");
+    out.BeginTable("signal", "", {"Quantity", "A", "B"});
     for (const Row& row : kRows) {
         auto text = [&](int column) {
             const auto found = texts.find(SignalReadoutProcedure::kColumns[column].*row.control);
             return found == texts.end() ? std::string() : found->second;
         };
-        std::printf("%s\t%s\t%s\n", row.name, text(0).c_str(), text(1).c_str());
+        out.AddRow({row.name, text(0), text(1)});
     }
+    out.EndTable(false);
 }
 
 int Run(const CommandLine& line, bool quiet)
@@ -49,6 +52,7 @@ int Run(const CommandLine& line, bool quiet)
     if (!line.Positional().empty())
         throw UsageError("unexpected argument '" + line.Positional().front() + "'");
     const bool signal = line.Has("signal");
+    TableWriter out(OutputFormatOf(line));
     const double timeout = line.Double("timeout", 0.1, 3600.0).value_or(10.0);
     ConsoleSession session({quiet, CounterChoice(line), static_cast<int>(timeout * 1000.0)});
     ConsoleMessageBoxes& boxes = session.Boxes();
@@ -95,12 +99,21 @@ int Run(const CommandLine& line, bool quiet)
     if (signal) {
         if (result.SignalTexts().empty())
             return fail(before, "the signal readout gave no result");
-        PrintSignalTable(result.SignalTexts());
+        WriteSignalTable(out, result.SignalTexts());
     } else {
         if (result.Value().empty())
             return fail(before, "the counter gave no value");
-        std::printf("%s\n", result.Value().c_str());
+        // The value with its unit, as the counter's display shows it.
+        if (out.Format() == OutputFormat::Table)
+            std::printf("%s\n", result.Value().c_str());
+        else if (out.Format() == OutputFormat::Csv) {
+            out.BeginTable("", "", {"Value"});
+            out.AddRow({result.Value()});
+            out.EndTable();
+        }
+        out.AddField("value", result.Value());
     }
+    out.Finish();
     return kExitOk;
 }
 
@@ -115,5 +128,6 @@ const Subcommand kReadoutCommand = {
     "  --signal            the signal survey instead of one value\n"
     "  --settings FILE     a counter settings file (.usf) to load first\n"
     "  --timeout S         seconds to wait for the result (default 10)\n"
-    "  --counter N         the counter of row N of `list` (default: the first found)\n",
+    "  --counter N         the counter of row N of `list` (default: the first found)\n"
+    "  --format F          table (default), csv or json\n",
     Declare, Run};

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -88,6 +92,8 @@ TEST_F(Cli, CommandLineErrorsGiveOneLineAndExitCodeTwo)
         {{"analyze", "a.ssd", "--histogram", "many"}, "--histogram needs a whole number"},
         {{"readout", "--signal=yes"}, "takes no value"},
         {{"readout", "--counter"}, "needs a value"},
+        {{"list", "--format", "xml"}, "--format must be table, csv or json, not 'xml'"},
+        {{"analyze", "a.ssd", "--format"}, "needs a value"},
     };
     for (const Case& c : cases) {
         const CliResult r = Run(c.arguments);
@@ -718,6 +724,206 @@ TEST_F(Cli, CutFilesAndSkippedLinesAreReported)
     ASSERT_EQ(stats.exitCode, 0) << stats.err.toStdString();
     EXPECT_EQ(stats.err, warning);
     EXPECT_EQ(Cell(stats.out, "Samples"), "4");
+}
+
+// The records of a CSV text (quoted fields may hold separators, quotes and line breaks);
+// blank lines between tables are left out.
+QList<QStringList> ParseCsv(const QString& text)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false, fieldStarted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"')
+            quoted = fieldStarted = true;
+        else if (c == ',') {
+            record << field;
+            field.clear();
+            fieldStarted = true;
+        } else if (c == '\n') {
+            if (fieldStarted || !field.isEmpty())
+                records << (record << field);
+            record.clear();
+            field.clear();
+            fieldStarted = false;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    EXPECT_FALSE(quoted) << "an open quote at the end";
+    return records;
+}
+
+// The rows of the tab-separated tables (title lines and blank lines left out).
+QList<QStringList> ParseTable(const QString& text)
+{
+    QList<QStringList> rows;
+    for (const QString& line : text.split('\n'))
+        if (!line.isEmpty() && !line.startsWith("# "))
+            rows << line.split('\t');
+    return rows;
+}
+
+QJsonObject ParseJson(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << bytes.toStdString();
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+// The unit of a measured value (the word after the number).
+QString Unit(const QString& text)
+{
+    return text.section(' ', 1);
+}
+
+// A command whose table format prints one table: its CSV holds the same rows, its JSON
+// the same values under the table's key (numbers as numbers).
+struct FormatCase {
+    const char* name;
+    QStringList arguments;   // "FILE": the free-running capture; "WIDE": samples whose spread is no double
+    const char* key;
+    QStringList jsonNames;   // empty: the table's header texts
+    bool measured = false;   // values of a new measurement: beyond the first column only given
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CliFormat : public Cli, public ::testing::WithParamInterface<FormatCase> {
+protected:
+    QStringList Arguments(const QString& format) const
+    {
+        QStringList arguments = GetParam().arguments;
+        arguments.replaceInStrings(QRegularExpression("^FILE$"), FreeRunning());
+        arguments.replaceInStrings(QRegularExpression("^WIDE$"), "wide.ssd");
+        if (arguments.contains("wide.ssd"))
+            Runner().WriteFile("wide.ssd", QByteArray(kFreeRunningFileHeader) + "0 5\n1 -1.7e308\n2 1.7e308\n");
+        return format.isEmpty() ? arguments : arguments << "--format" << format;
+    }
+    bool Same(qsizetype column, const QString& expected, const QString& actual) const
+    {
+        if (GetParam().measured && column > 0)
+            return expected.isEmpty() == actual.isEmpty();
+        return expected == actual;
+    }
+};
+
+TEST_P(CliFormat, CsvAndJsonHoldTheValuesOfTheTable)
+{
+    const FormatCase& c = GetParam();
+    ASSERT_FALSE(FreeRunning().isEmpty());
+    const CliResult table = Run(Arguments(""));
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const CliResult explicitTable = Run(Arguments("table"));
+    const QList<QStringList> rows = ParseTable(table.out);
+    ASSERT_GE(rows.size(), 2) << table.out.toStdString();
+    if (!c.measured)
+        EXPECT_EQ(explicitTable.out, table.out);
+
+    const CliResult csv = Run(Arguments("csv"));
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QList<QStringList> records = ParseCsv(csv.out);
+    ASSERT_EQ(records.size(), rows.size()) << csv.out.toStdString();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(records[r].size(), rows[r].size()) << csv.out.toStdString();
+        for (qsizetype k = 0; k < rows[r].size(); ++k)
+            EXPECT_TRUE(r == 0 ? records[r][k] == rows[r][k] : Same(k, rows[r][k], records[r][k]))
+                << rows[r][k].toStdString() << " / " << records[r][k].toStdString();
+    }
+
+    const CliResult json = Run(Arguments("json"));
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray objects = ParseJson(json.out.toUtf8()).value(c.key).toArray();
+    ASSERT_EQ(objects.size(), rows.size() - 1) << json.out.toStdString();
+    const QStringList names = c.jsonNames.isEmpty() ? rows[0] : c.jsonNames;
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        for (qsizetype k = 0; k < rows[r].size(); ++k) {
+            const QJsonValue value = objects[r - 1].toObject().value(names[k]);
+            SCOPED_TRACE((names[k] + " = " + rows[r][k]).toStdString());
+            if (value.isDouble())
+                EXPECT_EQ(value.toDouble(), rows[r][k].toDouble());
+            else if (value.isNull())
+                EXPECT_FALSE(std::isfinite(rows[r][k].toDouble()));
+            else
+                EXPECT_TRUE(value.isString() && Same(k, rows[r][k], value.toString()));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliFormat,
+    ::testing::Values(
+        FormatCase{"List", {"-q", "--simulate", "list"}, "counters",
+                   {"number", "manufacturer", "model", "interface", "address"}},
+        FormatCase{"Statistics", {"-q", "analyze", "FILE", "--stats"}, "statistics", {}},
+        FormatCase{"NonFiniteStatistics", {"-q", "analyze", "WIDE", "--stats"}, "statistics", {}},
+        FormatCase{"Histogram", {"-q", "analyze", "FILE", "--histogram", "7"}, "histogram", {}},
+        FormatCase{"Smoothing", {"-q", "analyze", "FILE", "--smooth", "50"}, "smoothed", {}},
+        FormatCase{"SignalReadout", {"-q", "--simulate", "readout", "--signal"}, "signal", {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The single value of a readout and the fields of info, with header text that needs
+// quoting in CSV and escaping in JSON (a quote, a comma, a tab, a byte that is no UTF-8).
+TEST_F(Cli, ReadoutAndInfoGiveTheirFieldsInEveryFormat)
+{
+    const CliResult value = Run({"-q", "--simulate", "readout", "--format", "json"});
+    ASSERT_EQ(value.exitCode, 0) << value.err.toStdString();
+    EXPECT_EQ(Unit(ParseJson(value.out.toUtf8()).value("value").toString()), "MHz") << value.out.toStdString();
+    const CliResult valueCsv = Run({"-q", "--simulate", "readout", "--format", "csv"});
+    ASSERT_EQ(valueCsv.exitCode, 0) << valueCsv.err.toStdString();
+    const QList<QStringList> valueRecords = ParseCsv(valueCsv.out);
+    ASSERT_EQ(valueRecords.size(), 2) << valueCsv.out.toStdString();
+    EXPECT_EQ(valueRecords[0], QStringList{"Value"});
+    EXPECT_EQ(Unit(valueRecords[1].value(0)), "MHz");
+
+    QByteArray text = kFreeRunningFileHeader;
+    text.replace(text.indexOf("Fri Dec"), 3, "\"Fr\xEA\", \t\\");
+    text += "1 2\n3 4\n";
+    Runner().WriteFile("odd.ssd", text);
+    const QString date = QString::fromLatin1("\"Fr\xEA\", \t\\ Dec 18 14:58:58 2026");
+
+    const QString table = Run({"-q", "info", "odd.ssd"}).out;
+    const QString summary = table.mid(table.indexOf("Instrument used:")).trimmed();
+    ASSERT_FALSE(summary.isEmpty()) << table.toStdString();
+
+    Runner().SetStandardOutputFile(Runner().Path("info.json"));
+    const CliResult json = Run({"-q", "info", "odd.ssd", "--format", "json"});
+    Runner().SetStandardOutputFile(QString());
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    QFile written(Runner().Path("info.json"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QJsonObject fields = ParseJson(written.readAll());
+    EXPECT_EQ(fields.value("dateTime").toString(), date);
+    EXPECT_EQ(fields.value("measurement").toString(), "Frequency A");
+    EXPECT_EQ(fields.value("samples").toDouble(), 2.0);
+    EXPECT_EQ(fields.value("skippedLines").toDouble(), 0.0);
+    EXPECT_EQ(fields.value("lastLineCut").toBool(true), false);
+    EXPECT_EQ(fields.value("settings").toString().trimmed(), summary);
+
+    const CliResult csv = Run({"-q", "info", "odd.ssd", "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QList<QStringList> records = ParseCsv(csv.out);
+    ASSERT_EQ(records.size(), 8) << csv.out.toStdString();
+    for (const QStringList& record : records)
+        EXPECT_EQ(record.size(), 2) << record.join('|').toStdString();
+    EXPECT_EQ(records[3], (QStringList{"Date and Time", QString::fromUtf8("\"Fr") + QChar(0xFFFD) + "\", \t\\ Dec 18 14:58:58 2026"}));
+    EXPECT_EQ(records[4], (QStringList{"Samples", "2"}));
+    EXPECT_EQ(records[6][1].trimmed(), summary);
 }
 
 } // namespace

@@ -833,8 +833,9 @@ TEST_P(CliFormat, CsvAndJsonHoldTheValuesOfTheTable)
     const CliResult explicitTable = Run(Arguments("table"));
     const QList<QStringList> rows = ParseTable(table.out);
     ASSERT_GE(rows.size(), 2) << table.out.toStdString();
-    if (!c.measured)
+    if (!c.measured) {
         EXPECT_EQ(explicitTable.out, table.out);
+    }
 
     const CliResult csv = Run(Arguments("csv"));
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();

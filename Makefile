@@ -1,5 +1,6 @@
 # make run  - install what is missing, build, start Moduscan on the virtual counter
 # make test - install what is missing, build with sanitizers, run every test, then fuzz
+# make install - build, then install into PREFIX (default ~/.local)
 # make fuzz - the fuzz step alone: a clang build of the fuzz targets, each run FUZZ_SECONDS
 
 JOBS      ?= $(shell nproc)
@@ -7,9 +8,10 @@ RUN_DIR   ?= build/release
 TEST_DIR  ?= build/test
 FUZZ_DIR  ?= build/fuzz
 FUZZ_SECONDS ?= 30
+PREFIX    ?= $(HOME)/.local
 GENERATOR := -G Ninja
 
-.PHONY: all run test fuzz deps build bench clean
+.PHONY: all run test fuzz deps build bench clean install
 
 all: build
 
@@ -22,6 +24,9 @@ build: deps
 
 run: build
 	$(RUN_DIR)/bin/moduscan --simulate
+
+install: build
+	cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
 test: deps
 	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODUSCAN_SANITIZE=ON

@@ -26,6 +26,9 @@ void ParseProgramLine(const std::vector<std::string>& arguments, ProgramLine& pr
         else if (a == "--help" || a == "-h") {
             program.usage = true;
             return;
+        } else if (a == "--version") {
+            program.version = true;
+            return;
         } else
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The arguments of moduscan-cli: the program's own options (--simulate, --quiet, --help),
+// The arguments of moduscan-cli: the program's own options (--simulate, --quiet, --help,
+// --version),
 // then a subcommand and its options, which may repeat the program's options.
 
 #include <string>
@@ -13,6 +14,7 @@ struct ProgramLine {
     bool simulate = false;
     bool quiet = false;
     bool usage = false;                   // --help before the command: the program's usage
+    bool version = false;                 // --version before the command
     const Subcommand* command = nullptr;
     CommandLine line;                     // the command's options, parsed
 };

@@ -10,6 +10,7 @@
 #include "cli/ProgramLine.h"
 #include "instrument/StandInLibraries.h"
 #include "cli/Subcommand.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void PrintUsage()
     std::printf("\n"
                 "  --simulate   use the virtual counter instead of the instrument libraries\n"
                 "  --quiet, -q  no status texts or progress on standard error\n"
-                "  --help, -h   this text; `moduscan-cli <command> --help` for a command's options\n");
+                "  --help, -h   this text; `moduscan-cli <command> --help` for a command's options\n"
+                "  --version    the program's version and build\n");
 }
 
 } // namespace
@@ -39,6 +41,10 @@ int main(int argc, char** argv)
         ParseProgramLine(std::vector<std::string>(argv + 1, argv + argc), program);
         if (program.usage) {
             PrintUsage();
+            return kExitOk;
+        }
+        if (program.version) {
+            std::printf("%s\n", platform::VersionLine("moduscan-cli").c_str());
             return kExitOk;
         }
         const Subcommand& command = *program.command;

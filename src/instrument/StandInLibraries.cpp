@@ -18,14 +18,27 @@ constexpr StandIn kStandIns[] = {
     {"MODUSCAN_AGILENT_LIBRARY", "libmoduscan-sim-agilent.so"},
 };
 
+// Beside the program in the build tree; in lib/moduscan of the installed layout.
+constexpr const char* kPlaces[] = {"/", "/../lib/moduscan/"};
+
+QString StandInPath(const std::string& folder, const char* file)
+{
+    for (const char* place : kPlaces) {
+        const QString path = QFileInfo(QString::fromStdString(folder) + place + file).absoluteFilePath();
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
 } // namespace
 
 bool UseStandInLibraries(const std::string& folder)
 {
     bool complete = true;
     for (const StandIn& s : kStandIns) {
-        const QString path = QString::fromStdString(folder) + "/" + s.file;
-        if (!QFileInfo::exists(path)) {
+        const QString path = StandInPath(folder, s.file);
+        if (path.isEmpty()) {
             complete = false;
             continue;
         }

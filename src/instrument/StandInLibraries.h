@@ -4,6 +4,6 @@
 #include <string>
 
 // Sets the library overrides (VISA, NI-488.2, Keithley, Agilent) to the stand-ins in
-// folder (the program's own folder), except those the user has set. False when a
-// stand-in is missing there.
+// folder (the program's own folder) or in ../lib/moduscan of it (the installed layout),
+// except those the user has set. False when a stand-in is missing in both.
 bool UseStandInLibraries(const std::string& folder);

@@ -1,5 +1,7 @@
 #include "platform/Version.h"
 
+#include "platform/BuildVersion.h"
+
 namespace platform {
 
 int ProgramVersionMajor() { return MODUSCAN_VERSION_MAJOR; }
@@ -10,6 +12,13 @@ std::string ProgramVersion()
 {
     return std::to_string(ProgramVersionMajor()) + "." + std::to_string(ProgramVersionMinor()) + "."
         + std::to_string(ProgramVersionPatch());
+}
+
+std::string ProgramBuildId() { return MODUSCAN_BUILD_ID; }
+
+std::string VersionLine(const std::string& program)
+{
+    return program + " " + ProgramVersion() + " (build " + ProgramBuildId() + ")";
 }
 
 } // namespace platform

@@ -59,3 +59,28 @@ TEST(Manual, ShipsBesideTheProgramAndRenders)
     EXPECT_FALSE(dialog.Load(path + ".missing", error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(Manual, FoundBesideTheProgramOrInTheInstalledLayout)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/doc/moduscan"));
+    const QString installed = root.filePath("share/doc/moduscan/manual.md");
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("MODUSCAN_TEST_BIN")) + "/manual.md", installed));
+
+    CManualDialog dialog;
+    QString error;
+    const QString path = CManualDialog::ManualPath(root.filePath("bin"));
+    EXPECT_EQ(path, installed);
+    ASSERT_TRUE(dialog.Load(path, error)) << error.toStdString();
+    EXPECT_TRUE(dialog.Text().contains("Connecting"));
+
+    // A copy beside the program (the source-tree run) comes first.
+    ASSERT_TRUE(QFile::copy(installed, root.filePath("bin/manual.md")));
+    EXPECT_EQ(CManualDialog::ManualPath(root.filePath("bin")), root.filePath("bin") + "/manual.md");
+}

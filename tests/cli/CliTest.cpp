@@ -928,3 +928,17 @@ TEST_F(Cli, ReadoutAndInfoGiveTheirFieldsInEveryFormat)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliVersion, PrintsNameVersionAndBuild)
+{
+    CliRunner runner;
+    const CliResult r = runner.Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QRegularExpression("^moduscan-cli \\d+\\.\\d+\\.\\d+ \\(build [0-9a-z]+\\)\n$").match(r.out).hasMatch())
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -19,9 +20,15 @@ CManualDialog::CManualDialog(QWidget* parent)
     resize(760, 640);
 }
 
-QString CManualDialog::ManualPath()
+QString CManualDialog::ManualPath() { return ManualPath(QCoreApplication::applicationDirPath()); }
+
+QString CManualDialog::ManualPath(const QString& programFolder)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/manual.md");
+    // Beside the program in the build tree; in share/doc/moduscan of the installed layout.
+    const QString installed = programFolder + QStringLiteral("/../share/doc/moduscan/manual.md");
+    const QString beside = programFolder + QStringLiteral("/manual.md");
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? QFileInfo(installed).absoluteFilePath()
+                                                                         : beside;
 }
 
 bool CManualDialog::Load(const QString& path, QString& error)

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const UsageError&) {
         return 0;
     }
-    if (program.usage)
+    if (program.usage || program.version)   // answered before any command
         return 0;
     if (program.command == nullptr || program.line.Positional().size() >= arguments.size())
         __builtin_trap();

@@ -53,6 +53,11 @@ bool AwaitOperationComplete(unsigned timeoutMs, const std::atomic<bool>& abortFl
     }
 }
 
+int BytesBeforeTerminator(int count, int capacity)
+{
+    return std::clamp(count - 1, 0, std::max(capacity - 1, 0));
+}
+
 bool ReadDataBlock(char* buffer, int maxLength, std::atomic<bool>& abortFlag, int* received)
 {
     if (received != nullptr)
@@ -65,10 +70,8 @@ bool ReadDataBlock(char* buffer, int maxLength, std::atomic<bool>& abortFlag, in
     int count = 0;
     if (InstrumentInterface* io = CurrentInterface)
         io->Read(buffer, &count, maxLength);
-    // The last byte received is the terminator (now NUL); guard a count out of range.
-    int valid = count > 0 ? count - 1 : 0;
-    if (valid > maxLength - 1)
-        valid = maxLength - 1;
+    // The last byte received is the terminator (now NUL).
+    const int valid = BytesBeforeTerminator(count, maxLength);
     buffer[valid] = '\0';
     if (received != nullptr)
         *received = valid;

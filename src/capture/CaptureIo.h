@@ -22,6 +22,11 @@ bool AwaitServiceRequest(unsigned timeoutMs, const std::atomic<bool>& abortFlag)
 // still measuring is waited for again.
 bool AwaitOperationComplete(unsigned timeoutMs, const std::atomic<bool>& abortFlag);
 
+// The bytes of a reply before its terminator, from the count a read or query gave (the
+// terminator included) and the buffer's size: 0 for an empty reply, never beyond the
+// buffer's last byte.
+int BytesBeforeTerminator(int count, int capacity);
+
 // Reads one reply of at most maxLength bytes into buffer (which must hold maxLength
 // bytes). True when it starts with '#'; otherwise sets abortFlag and returns false.
 // received (may be null) gets the number of bytes that hold the reply: never more than

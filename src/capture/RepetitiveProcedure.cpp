@@ -168,7 +168,7 @@ bool RepetitiveProcedure::FetchAndStore(double delay)
     if (InstrumentInterface* io = CurrentInterface)
         io->Query(":FETC?", reply, &count, sizeof reply);
     // The bytes before the terminator; an empty reply has none.
-    const int length = std::clamp(count - 1, 0, static_cast<int>(sizeof reply) - 1);
+    const int length = BytesBeforeTerminator(count, static_cast<int>(sizeof reply));
     if (length == 0)
         return false;
     // A reply that is not a "#18" value gives NaN, which the host counts as skipped.

@@ -41,7 +41,7 @@ void Rt20FreeRunningProcedure::FetchStatistics()
     if (InstrumentInterface* io = CurrentInterface)
         io->Query(":CALC:DATA?", reply.data(), &count, static_cast<int>(reply.size()));
     // A "#18" value in the bytes before the terminator.
-    const int length = std::clamp(count - 1, 0, static_cast<int>(reply.size()) - 1);
+    const int length = BytesBeforeTerminator(count, static_cast<int>(reply.size()));
     const std::optional<double> value =
         ReplyCursor(reinterpret_cast<const unsigned char*>(reply.data()), static_cast<std::size_t>(length)).TakeHash18();
     if (!value) {

@@ -270,7 +270,7 @@ bool SignalReadoutProcedure::Burst(int channel, double level, long long n, Burst
         WriteFormatted(":FETC:ARR? %d", static_cast<int>(k));
         int count = 0;
         io->Read(buffer.data(), &count, kPieceBuffer);
-        const int length = std::clamp(count - 1, 0, kPieceBuffer - 1);
+        const int length = BytesBeforeTerminator(count, kPieceBuffer);
         const auto decoded =
             DecodeTimestampBlock(reinterpret_cast<const unsigned char*>(buffer.data()), length, piece_);
         if (!decoded || *decoded != k)

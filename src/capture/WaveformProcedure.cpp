@@ -213,7 +213,7 @@ void WaveformProcedure::ScanLevel(double level, int slope)
         char reply[128] = {};
         int count = 0;
         io->Query(":READ?", reply, &count, sizeof reply);
-        const int length = std::clamp(count - 1, 0, static_cast<int>(sizeof reply) - 1);
+        const int length = BytesBeforeTerminator(count, static_cast<int>(sizeof reply));
         const double ti = ParseValue(reinterpret_cast<const unsigned char*>(reply), static_cast<std::size_t>(length));
         Host().Msg("TINT: %09.7f s    V: %s", ti, levelText.c_str());
         if (std::isnan(ti) || ti == 0.0 || ti > stopTime_)

@@ -1,7 +1,9 @@
 // The block decoders alone, and an RT-21 streaming free-running capture through the
 // VISA stand-in and through the network interfaces against the virtual counter served on
 // loopback: raw socket, VXI-11, "++" adapter on TCP (samples per second from the
-// instrument to the host).
+// instrument to the host). Then the paced captures on the VISA stand-in in real time
+// (acceleration 1): a 1001-point repetitive sweep, a default waveform capture, and the
+// start of a capture to its first sample.
 
 #include "capture/BlockDecoders.h"
 #include "capture/CaptureHost.h"
@@ -75,7 +77,12 @@ public:
     void MsgState(const char*) override {}
     void SetAcquiring(bool) override {}
     void SetDataUpdated(bool) override {}
-    bool AddSample(double, double, bool) override { ++samples; return true; }
+    bool AddSample(double, double, bool) override
+    {
+        if (++samples == 1)
+            first.Set();
+        return true;
+    }
     void PresetAxes(double, double, double, double) override {}
     void RedrawGraphs() override {}
     void SetColors(const GraphColors&) override {}
@@ -91,6 +98,7 @@ public:
 
     std::atomic<long> samples{0};
     platform::Event finished;
+    platform::Event first;   // the first sample came
 };
 
 // The capture of the default block of range(0) samples, repeated, on the counter open now.
@@ -170,6 +178,100 @@ BENCHMARK(BM_Rt21StreamingThroughNetwork)
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The default bench in real time on the VISA stand-in; false (and the state skipped) when
+// no counter answers.
+bool ConnectRealTime(benchmark::State& state, InterfaceManager& manager, const char* config)
+{
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
+    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-paced";
+    std::filesystem::create_directories(folder);
+    setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
+    setenv("MODUSCAN_SIM", config, 1);
+    platform::Profile::SetFileForTesting((folder / "profile.ini").string());
+    platform::BusMarker::SetFolderForTesting(folder.string());
+    if (ConnectCounter(manager) && CurrentCounter != nullptr)
+        return true;
+    state.SkipWithError("no virtual counter");
+    return false;
+}
+
+// One whole capture of type per iteration; items are the samples.
+void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type)
+{
+    CountingHost host;
+    CaptureHost::SetCurrent(&host);
+    long total = 0;
+    for (auto _ : state) {
+        host.finished.Reset();
+        host.samples = 0;
+        CurrentCounter->StartCapture(type);
+        host.finished.Wait(600000);
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
+        total += host.samples;
+    }
+    state.SetItemsProcessed(total);
+    CaptureHost::SetCurrent(nullptr);
+    DisconnectCounter(manager, false);
+    manager.DestroyInterfaces();
+}
+
+// 1001 arm delays 0.5 us apart after each sync pulse on B, 100 us measuring time.
+void BM_Rt21RepetitiveSweep1001(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, "usb:rt21"))
+        return;
+    CounterSettings& s = CurrentCounter->Settings();
+    s.arming.useArming = 1;
+    s.measurementTime = 1e-4;
+    CaptureSettings& c = CurrentCounter->Capture();
+    c.repCalculated = 4;
+    c.repAutoStop = 0;
+    c.repStartTime = 0.0;
+    c.repTimeStep = 5e-7;
+    c.repSamples = 1001;
+    RunWholeCaptures(state, manager, CaptureRepetitive);
+}
+BENCHMARK(BM_Rt21RepetitiveSweep1001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The waveform capture with every setting at its default.
+void BM_Rt21WaveformDefault(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, "usb:rt21"))
+        return;
+    RunWholeCaptures(state, manager, CaptureWaveform);
+}
+BENCHMARK(BM_Rt21WaveformDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Start of a default free-running capture to its first sample, on a counter that has had
+// its settings since the connection; each capture is stopped after its first sample.
+void BM_Rt21StartToFirstSample(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, "usb:rt21"))
+        return;
+    CountingHost host;
+    CaptureHost::SetCurrent(&host);
+    for (auto _ : state) {
+        host.finished.Reset();
+        host.first.Reset();
+        host.samples = 0;
+        CurrentCounter->StartCapture(CaptureFreeRunning);
+        host.first.Wait(60000);
+        state.PauseTiming();
+        CurrentCounter->StopCapture();
+        host.finished.Wait(60000);
+        CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
+        state.ResumeTiming();
+    }
+    CaptureHost::SetCurrent(nullptr);
+    DisconnectCounter(manager, false);
+    manager.DestroyInterfaces();
+}
+BENCHMARK(BM_Rt21StartToFirstSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

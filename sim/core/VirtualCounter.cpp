@@ -13,6 +13,7 @@ VirtualCounter::VirtualCounter(const InstrumentConfig& config) : config_(config)
     family_ = FamilyCatalog::Create(config_, signals_);
     family_->Attach(engine_);
     family_->SetNonFiniteEvery(config_.faults.nonFiniteEvery);
+    family_->SetSettleTime(config_.settleTime);
 }
 
 bool VirtualCounter::Disconnected() const

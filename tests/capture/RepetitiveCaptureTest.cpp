@@ -113,7 +113,7 @@ TEST_F(RepetitiveTest, Rt1xSequenceAndDerivedParameters)
         EXPECT_EQ(host.Samples().size(), c.expectSamples);
         EXPECT_EQ(io.Sent(":ARM:SOUR IMM;:ACQ:APER MIN"), c.periodMeasured);
         EXPECT_TRUE(io.Sent(":TRIG:COUN 1; :ARM:COUN 1"));
-        EXPECT_TRUE(io.Sent(":ARM:DEL 0; :INIT; *OPC"));
+        EXPECT_TRUE(io.Sent(":ARM:DEL 0; *WAI; :INIT; *OPC"));   // the counter waits for the delay to settle
     }
 }
 

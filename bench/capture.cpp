@@ -12,10 +12,12 @@
 #include "counter/CounterModel.h"
 #include "instrument/InterfaceManager.h"
 #include "platform/BusMarker.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Event.h"
 #include "platform/Profile.h"
 #include "sim/net/ServedBus.h"
 #include "sim/ni488/bus/GpibBus.h"
+#include "sim/visa/SimVisaTestApi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -189,6 +191,17 @@ bool ConnectRealTime(benchmark::State& state, InterfaceManager& manager, const c
     std::filesystem::create_directories(folder);
     setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
     setenv("MODUSCAN_SIM", config, 1);
+    // The stand-in reads the variable once per process: its own entry point for the others.
+    static platform::DynamicLibrary standIn;
+    if (!standIn.IsLoaded() && !standIn.Load(visa)) {
+        state.SkipWithError("no VISA stand-in");
+        return false;
+    }
+    const auto configure = standIn.Function<ModuscanSimConfigureFn>("moduscan_sim_configure");
+    if (configure == nullptr || configure(config) != 0) {
+        state.SkipWithError("the stand-in took no configuration");
+        return false;
+    }
     platform::Profile::SetFileForTesting((folder / "profile.ini").string());
     platform::BusMarker::SetFolderForTesting(folder.string());
     if (ConnectCounter(manager) && CurrentCounter != nullptr)
@@ -217,11 +230,18 @@ void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, Captur
     manager.DestroyInterfaces();
 }
 
+// range(0): 0 the virtual counter's own settling times, 1 every setting 2 ms.
+const char* SettlingConfig(benchmark::State& state)
+{
+    state.SetLabel(state.range(0) == 0 ? "default settling" : "2 ms per setting");
+    return state.range(0) == 0 ? "usb:rt21" : "usb:rt21,settle=2e-3,timersettle=2e-3";
+}
+
 // 1001 arm delays 0.5 us apart after each sync pulse on B, 100 us measuring time.
 void BM_Rt21RepetitiveSweep1001(benchmark::State& state)
 {
     InterfaceManager manager;
-    if (!ConnectRealTime(state, manager, "usb:rt21"))
+    if (!ConnectRealTime(state, manager, SettlingConfig(state)))
         return;
     CounterSettings& s = CurrentCounter->Settings();
     s.arming.useArming = 1;
@@ -234,17 +254,17 @@ void BM_Rt21RepetitiveSweep1001(benchmark::State& state)
     c.repSamples = 1001;
     RunWholeCaptures(state, manager, CaptureRepetitive);
 }
-BENCHMARK(BM_Rt21RepetitiveSweep1001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Rt21RepetitiveSweep1001)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The waveform capture with every setting at its default.
 void BM_Rt21WaveformDefault(benchmark::State& state)
 {
     InterfaceManager manager;
-    if (!ConnectRealTime(state, manager, "usb:rt21"))
+    if (!ConnectRealTime(state, manager, SettlingConfig(state)))
         return;
     RunWholeCaptures(state, manager, CaptureWaveform);
 }
-BENCHMARK(BM_Rt21WaveformDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Rt21WaveformDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Start of a default free-running capture to its first sample, on a counter that has had
 // its settings since the connection; each capture is stopped after its first sample.

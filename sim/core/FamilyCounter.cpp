@@ -118,10 +118,11 @@ void FamilyCounter::Attach(ScpiEngine& engine)
     engine.SetOperationPending([this] { return acquisition_.Running() || Settling(); });
     RegisterCommands(engine);
     for (const char* pattern : {":INPut#:ATTenuation", ":INPut#:IMPedance", ":INPut#:COUPling", ":INPut:HYSTeresis",
-                                ":INPut#:LEVel[:ABSolute]", ":INPut#:FILTer[:LPASs][:STATe]", ":ARM[:STARt]:DELay",
-                                "[:SENSe]:ACQuisition:HOFF:TIME", ":SDELay"})
-        engine.MarkSettling(pattern);
-    engine.OnSettling([this](double now) { BeginSettling(now); });
+                                ":INPut#:LEVel[:ABSolute]", ":INPut#:FILTer[:LPASs][:STATe]"})
+        engine.MarkSettling(pattern, kInputSettling);
+    for (const char* pattern : {":ARM[:STARt]:DELay", "[:SENSe]:ACQuisition:HOFF:TIME", ":SDELay"})
+        engine.MarkSettling(pattern, kTimerSettling);
+    engine.OnSettling([this](double now, int kind) { BeginSettling(now, kind == kInputSettling ? settleTime_ : timerSettleTime_); });
 }
 
 void FamilyCounter::Advance(double now)
@@ -136,13 +137,13 @@ double FamilyCounter::NextEventTime() const
     return Settling() ? std::min(next, settledAt_) : next;
 }
 
-void FamilyCounter::BeginSettling(double now)
+void FamilyCounter::BeginSettling(double now, double seconds)
 {
-    if (settleTime_ <= 0.0)
+    if (seconds <= 0.0)
         return;
     if (!(now < settledAt_))
         settled_ = s_;
-    settledAt_ = std::max(settledAt_, now + settleTime_);
+    settledAt_ = std::max(settledAt_, now + seconds);
 }
 
 const InputSignal* FamilyCounter::SignalOf(int channel) const

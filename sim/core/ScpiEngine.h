@@ -33,9 +33,9 @@ public:
     // *OPC? and *WAI wait.
     void SetOperationPending(std::function<bool()> pending) { pending_ = std::move(pending); }
     // The set form of the command registered with pattern (exactly as given to AddCommand)
-    // settles: settle runs with the time before its handler changes anything.
-    void MarkSettling(const std::string& pattern);
-    void OnSettling(std::function<void(double)> settle) { settle_ = std::move(settle); }
+    // settles: settle runs with the time and kind (> 0) before its handler changes anything.
+    void MarkSettling(const std::string& pattern, int kind);
+    void OnSettling(std::function<void(double, int)> settle) { settle_ = std::move(settle); }
 
     void Receive(std::string_view message, double now);
     void Process(double now);            // executes what can run now
@@ -61,7 +61,7 @@ private:
         ScpiHandler set;
         ScpiHandler query;
         std::string source; // the pattern as registered
-        bool settles = false;
+        int settles = 0;   // the kind of settling, 0 none
     };
     struct Message {
         std::vector<ScpiUnit> units;
@@ -81,7 +81,7 @@ private:
     OutputQueue output_;
     StatusModel status_;
     std::function<bool()> pending_;
-    std::function<void(double)> settle_;
+    std::function<void(double, int)> settle_;
     bool opcArmed_ = false;
     bool psc_ = true;
     std::vector<std::string> log_;

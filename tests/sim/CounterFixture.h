@@ -15,8 +15,10 @@ public:
 
     static sim::InstrumentConfig Settling(sim::InstrumentConfig config, bool settles)
     {
-        if (!settles)
+        if (!settles) {
             config.settleTime = 0.0;
+            config.timerSettleTime = 0.0;
+        }
         return config;
     }
 

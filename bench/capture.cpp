@@ -268,14 +268,20 @@ BENCHMARK(BM_Rt21WaveformDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // Start of a default free-running capture to its first sample, on a counter that has had
 // its settings since the connection; each capture is stopped after its first sample.
+// range(0) 1: as before the pacing by "*OPC?", fixed 50 ms pauses and every setting sent.
 void BM_Rt21StartToFirstSample(benchmark::State& state)
 {
     InterfaceManager manager;
     if (!ConnectRealTime(state, manager, "usb:rt21"))
         return;
+    const bool fixed = state.range(0) == 1;
+    if (fixed)
+        Session().SetPacing(ScpiSession::Pacing::FixedPause);
     CountingHost host;
     CaptureHost::SetCurrent(&host);
     for (auto _ : state) {
+        if (fixed)
+            Session().ForgetSettings();
         host.finished.Reset();
         host.first.Reset();
         host.samples = 0;
@@ -291,7 +297,7 @@ void BM_Rt21StartToFirstSample(benchmark::State& state)
     DisconnectCounter(manager, false);
     manager.DestroyInterfaces();
 }
-BENCHMARK(BM_Rt21StartToFirstSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Rt21StartToFirstSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

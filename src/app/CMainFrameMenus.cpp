@@ -24,6 +24,7 @@
 #include "counter/ui/SettingsFileDialogs.h"
 #include "instrument/ui/CTimeoutDialog.h"
 #include "plotcore/Cursor.h"
+#include "analysis/ui/CStabilityGraphView.h"
 #include "plotcore/ViewData.h"
 #include "plotcore/ui/CSingleGraphView.h"
 #include "plotcore/ui/Graph.h"
@@ -111,6 +112,7 @@ void CMainFrame::CreateMenus()
         {"&Histogram", GraphHistogram, Qt::Key_F6},
         {"S&pectrum", GraphSpectrum, Qt::Key_F7},
         {"S&mooth", GraphSmooth, Qt::Key_F8},
+        {"S&tability", GraphStability, Qt::Key_F11},
     };
     for (const auto& k : kinds)
         kindActions_.push_back(commands_.Add(tools, k.text, [this, kind = k.kind] { ShowKind(kind); }, idle,
@@ -171,6 +173,10 @@ void CMainFrame::CreateMenus()
     const CommandTable::Rule activeView = [this] { return !busy_.load() && panes_->ActiveView() != nullptr; };
     commands_.Add(graph, "Vertical Axis Range...", [this] { OnAxisRange(5); }, activeView);
     commands_.Add(graph, "Horizontal Axis Range...", [this] { OnAxisRange(4); }, activeView);
+    commands_.Add(graph, "Stabilit&y Options...", [this] {
+        if (auto* view = qobject_cast<CStabilityGraphView*>(panes_->ViewOfKind(GraphStability)); view && !busy_.load())
+            view->RunOptionsDialog();
+    }, [this] { return !busy_.load() && panes_->ViewOfKind(GraphStability) != nullptr; });
 
     QAction* nextPane = new QAction(this);
     nextPane->setShortcut(QKeySequence(Qt::Key_Tab));
@@ -246,7 +252,7 @@ void CMainFrame::PopulateStandardBar()
     compactActions_ += QList<QAction*>(paneActions_.begin(), paneActions_.end());
     const CommandGlyph glyphs[] = {CommandGlyph::Print,      CommandGlyph::ZoomIn,    CommandGlyph::ZoomOut,
                                    CommandGlyph::SourceData, CommandGlyph::Histogram, CommandGlyph::Spectrum,
-                                   CommandGlyph::Smooth,     CommandGlyph::Panes1,    CommandGlyph::Panes2,
+                                   CommandGlyph::Smooth,     CommandGlyph::Stability, CommandGlyph::Panes1,    CommandGlyph::Panes2,
                                    CommandGlyph::Panes3,     CommandGlyph::Panes4};
     for (int i = 0; i < compactActions_.size() && i < int(std::size(glyphs)); ++i)
         compactActions_[i]->setIcon(DrawCommandGlyph(glyphs[i], ink));

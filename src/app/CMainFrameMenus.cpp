@@ -114,9 +114,13 @@ void CMainFrame::CreateMenus()
         {"S&mooth", GraphSmooth, Qt::Key_F8},
         {"S&tability", GraphStability, Qt::Key_F11},
     };
-    for (const auto& k : kinds)
-        kindActions_.push_back(commands_.Add(tools, k.text, [this, kind = k.kind] { ShowKind(kind); }, idle,
-                                             [this, kind = k.kind] { return panes_->ActiveKind() == kind; }, {k.key}));
+    // The Standard toolbar has the first four (the stability kind is in the menu only).
+    for (const auto& k : kinds) {
+        QAction* action = commands_.Add(tools, k.text, [this, kind = k.kind] { ShowKind(kind); }, idle,
+                                        [this, kind = k.kind] { return panes_->ActiveKind() == kind; }, {k.key});
+        if (k.kind != GraphStability)
+            kindActions_.push_back(action);
+    }
     commands_.Add(tools, "&Options...", [this] {
         if (!busy_.load())
             OnToolsOptions(this, *panes_);
@@ -252,7 +256,7 @@ void CMainFrame::PopulateStandardBar()
     compactActions_ += QList<QAction*>(paneActions_.begin(), paneActions_.end());
     const CommandGlyph glyphs[] = {CommandGlyph::Print,      CommandGlyph::ZoomIn,    CommandGlyph::ZoomOut,
                                    CommandGlyph::SourceData, CommandGlyph::Histogram, CommandGlyph::Spectrum,
-                                   CommandGlyph::Smooth,     CommandGlyph::Stability, CommandGlyph::Panes1,    CommandGlyph::Panes2,
+                                   CommandGlyph::Smooth,     CommandGlyph::Panes1,    CommandGlyph::Panes2,
                                    CommandGlyph::Panes3,     CommandGlyph::Panes4};
     for (int i = 0; i < compactActions_.size() && i < int(std::size(glyphs)); ++i)
         compactActions_[i]->setIcon(DrawCommandGlyph(glyphs[i], ink));

@@ -74,12 +74,6 @@ QIcon DrawCommandGlyph(CommandGlyph glyph, const QColor& ink)
         p.drawPath(curve);
         break;
     }
-    case CommandGlyph::Stability:
-        // A sigma-tau curve falling and rising again, with error bars.
-        p.drawPolyline(QPolygonF({QPointF(4, 6), QPointF(12, 16), QPointF(20, 20), QPointF(28, 13)}));
-        for (const QPointF& c : {QPointF(12, 16), QPointF(20, 20), QPointF(28, 13)})
-            p.drawLine(QPointF(c.x(), c.y() - 4), QPointF(c.x(), c.y() + 4));
-        break;
     case CommandGlyph::ZoomIn: DrawMagnifier(p, true); break;
     case CommandGlyph::ZoomOut: DrawMagnifier(p, false); break;
     case CommandGlyph::Panes1: DrawPanes(p, 1); break;

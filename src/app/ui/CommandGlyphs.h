@@ -7,7 +7,7 @@
 class QAction;
 class QToolBar;
 
-enum class CommandGlyph { Print, SourceData, Histogram, Spectrum, Smooth, Stability, ZoomIn, ZoomOut, Panes1, Panes2, Panes3, Panes4 };
+enum class CommandGlyph { Print, SourceData, Histogram, Spectrum, Smooth, ZoomIn, ZoomOut, Panes1, Panes2, Panes3, Panes4 };
 
 QIcon DrawCommandGlyph(CommandGlyph glyph, const QColor& ink);
 

@@ -208,7 +208,9 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     const int line = fm.height();
 
     // Margins from the labels: the widest y label on the left, two lines below.
-    AxisTicks yTicks = MakeAxisTicks(ctx_.y, std::max(2, rect.height() / (3 * line)));
+    // A logarithmic axis labels its decades closer together: each of them gets a label.
+    const int yStep = ctx_.y.IsLogarithmic() ? 2 * line : 3 * line;
+    AxisTicks yTicks = MakeAxisTicks(ctx_.y, std::max(2, rect.height() / yStep));
     int labelWidth = 0;
     for (const std::string& l : yTicks.labels)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::fromStdString(l)));
@@ -222,7 +224,7 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     // Decade labels ("1e-3") are short: a logarithmic axis has room for one per decade.
     const int xLabel = ctx_.x.IsLogarithmic() ? fm.horizontalAdvance("2e-10") + 12 : fm.horizontalAdvance("0000.000") + 20;
     const AxisTicks xTicks = MakeAxisTicks(ctx_.x, std::max(2, plotRect_.width() / xLabel));
-    yTicks = MakeAxisTicks(ctx_.y, std::max(2, plotRect_.height() / (3 * line)));
+    yTicks = MakeAxisTicks(ctx_.y, std::max(2, plotRect_.height() / yStep));
 
     // Grid and tick labels; a fixed axis has its labels in the fixed-range colour.
     painter.setPen(Q(colors_[GraphColors::Grid]));

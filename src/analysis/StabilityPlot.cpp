@@ -23,19 +23,6 @@ std::string Number(const char* format, double v)
     return buf;
 }
 
-std::string NoiseText(const StabilityPoint& p)
-{
-    if (!p.noise)
-        return "";
-    const std::string text(NoiseName(p.noise->alpha));
-    return p.noise->method == NoiseMethod::B1 ? text + " (B1)" : text;
-}
-
-std::string WithUnit(const char* name, std::string_view unit)
-{
-    return unit.empty() ? std::string(name) : std::string(name) + " (" + std::string(unit) + ")";
-}
-
 // [lo, hi] widened to whole decades, at least one.
 void ToDecades(double& lo, double& hi)
 {
@@ -83,18 +70,18 @@ StabilityTable MakeStabilityTable(const StabilityResult& r)
                   + " Hann segments of " + std::to_string(r.spectrum.segmentLength) + " points";
         if (r.options.mode == StabilityMode::SsbPhaseNoise)
             t.title += ", carrier " + Number("%.10g", r.options.carrier) + " Hz";
-        t.headers = {"Frequency (Hz)", WithUnit(texts.yName.c_str(), texts.yUnit)};
+        t.headers = {"Frequency (Hz)", texts.yName + " (" + texts.yUnit + ")"};
         for (std::size_t i = 0; i < r.spectrum.points.size(); ++i)
             t.rows.push_back({Number("%.6g", r.spectrum.points[i].frequency), Number("%.4e", r.SpectrumValue(i))});
         return t;
     }
     t.title = "Stability of the " + data + "; bounds at " + Number("%.4g", r.options.confidence * 100) + " %";
-    t.headers = {"Deviation", "Tau (s)", "Terms", "Value", "Lower", "Upper", "EDF", "Noise"};
+    t.headers = {"Kind", "Tau (s)", "Terms", "Deviation", "Lower", "Upper", "EDF", "Noise"};
     for (const StabilityCurve& c : r.curves)
         for (const StabilityPoint& p : c.points)
             t.rows.push_back({std::string(DeviationKey(c.kind)), Number("%.6g", p.tau), std::to_string(p.terms),
                               Number("%.4e", p.deviation), Number("%.4e", p.lower), Number("%.4e", p.upper),
-                              Number("%.1f", p.edf), NoiseText(p)});
+                              Number("%.1f", p.edf), NoiseText(p.noise)});
     return t;
 }
 

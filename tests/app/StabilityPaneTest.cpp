@@ -102,7 +102,7 @@ TEST_F(StabilityPane, LoadedTimestampsFillThePaneAndTheTableAndPrintAndExport)
     }
     EXPECT_NE(frame.InfoPane().StabilityTitle().indexOf("phase of the events"), -1);
     const QString csv = InfoTablesText(frame.InfoPane(), true);
-    EXPECT_NE(csv.indexOf("Deviation,Tau (s),Terms,Value,Lower,Upper,EDF,Noise"), -1) << csv.toStdString();
+    EXPECT_NE(csv.indexOf("Kind,Tau (s),Terms,Deviation,Lower,Upper,EDF,Noise"), -1) << csv.toStdString();
     frame.InfoPane().SelectPage(CTabView::kStabilityPage);
     EXPECT_NE(frame.InfoPane().PrintText().find("oadev\t"), std::string::npos);
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include "ViewTestFrame.h"
 #include "analysis/DataSet.h"
 #include "analysis/ui/CStabilityGraphView.h"
+#include "analysis/ui/CStabilityOptionsDialog.h"
 #include "counter/CaptureType.h"
 #include "plotcore/AxisTicks.h"
 
@@ -159,6 +164,42 @@ TEST_F(StabilityViewFixture, ACaptureOfRawTimestampsUpdatesTheViewWhileItRuns)
             EXPECT_TRUE(p.lower <= p.deviation && p.deviation <= p.upper) << p.m;
         }
     EXPECT_GT(bounded, 0);
+}
+
+TEST(StabilityOptionsDialog, ShowsTheOptionsAndRefusesWhatCannotBeComputed)
+{
+    StabilityViewOptions options;
+    options.kinds = {DeviationKind::Mdev, DeviationKind::Tdev};
+    options.spacing = stability::TauSpacing::Decade;
+    options.confidence = 0.95;
+    options.nominal = 10e6;
+    options.mode = StabilityMode::SsbPhaseNoise;
+    options.carrier = 5e6;
+    {
+        CStabilityOptionsDialog dialog(options);
+        EXPECT_EQ(dialog.Options(), options);
+        EXPECT_TRUE(dialog.Problem().isEmpty());
+    }
+    const struct {
+        const char* what;
+        std::function<void(CStabilityOptionsDialog&)> change;
+    } refused[] = {
+        {"no deviation", [](CStabilityOptionsDialog& d) {
+             d.ModeBox()->setCurrentIndex(int(StabilityMode::Deviations));
+             d.KindBox(DeviationKind::Mdev)->setChecked(false);
+             d.KindBox(DeviationKind::Tdev)->setChecked(false);
+         }},
+        {"nominal 0", [](CStabilityOptionsDialog& d) { d.NominalEdit()->setText("0"); }},
+        {"nominal not a number", [](CStabilityOptionsDialog& d) { d.NominalEdit()->setText("ten"); }},
+        {"carrier below 0", [](CStabilityOptionsDialog& d) { d.CarrierEdit()->setText("-1e6"); }},
+    };
+    for (const auto& c : refused) {
+        CStabilityOptionsDialog dialog(options);
+        c.change(dialog);
+        EXPECT_FALSE(dialog.Problem().isEmpty()) << c.what;
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.what;
+    }
 }
 
 } // namespace

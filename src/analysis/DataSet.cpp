@@ -423,6 +423,7 @@ void DataSet::SelectFunction(int index)
     }
     StopCalculations();
     InitAnalyses();
+    ReanalyseStability();   // emptied by the new parent; its result does not change
     // During a capture the analyses go on, on the new series.
     if (liveAnalyses_ && IsAnalyzable()) {
         live_.ClearStop();

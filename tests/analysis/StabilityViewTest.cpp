@@ -164,6 +164,12 @@ TEST_F(StabilityViewFixture, ACaptureOfRawTimestampsUpdatesTheViewWhileItRuns)
             EXPECT_TRUE(p.lower <= p.deviation && p.deviation <= p.upper) << p.m;
         }
     EXPECT_GT(bounded, 0);
+
+    // Another function of the events shown: the stability series comes back as it was.
+    const std::size_t points = set.Stability().GetnSamples();
+    set.SelectFunction(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return set.Stability().GetnSamples() == points && !set.BackgroundBusy(); },
+                                20000));
 }
 
 TEST(StabilityOptionsDialog, ShowsTheOptionsAndRefusesWhatCannotBeComputed)

@@ -81,7 +81,7 @@ CStabilityOptionsDialog::CStabilityOptionsDialog(const StabilityViewOptions& o, 
     nominalRow->addWidget(mean_);
     nominalRow->addWidget(given_);
     nominalRow->addWidget(nominal_, 1);
-    more->addRow(QStringLiteral("&Nominal:"), nominalRow);
+    more->addRow(QStringLiteral("Nominal:"), nominalRow);   // a row of buttons: no buddy for a mnemonic
     carrier_ = new QLineEdit(Text(o.carrier), this);
     more->addRow(QStringLiteral("C&arrier of L(f) (Hz):"), carrier_);
     layout->addLayout(more);

@@ -103,25 +103,31 @@ public:
     platform::Event first;   // the first sample came
 };
 
-// The capture of the default block of range(0) samples, repeated, on the counter open now.
-void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+// One whole capture of type per iteration; items are the samples.
+void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type)
 {
     CountingHost host;
     CaptureHost::SetCurrent(&host);
-    CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
     long total = 0;
     for (auto _ : state) {
         host.finished.Reset();
         host.samples = 0;
-        CurrentCounter->StartCapture(CaptureFreeRunning);
+        CurrentCounter->StartCapture(type);
         host.finished.Wait(600000);
-        CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
         total += host.samples;
     }
     state.SetItemsProcessed(total);
     CaptureHost::SetCurrent(nullptr);
     DisconnectCounter(manager, false);
     manager.DestroyInterfaces();
+}
+
+// The capture of the default block of range(0) samples, repeated, on the counter open now.
+void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+{
+    CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
+    RunWholeCaptures(state, manager, CaptureFreeRunning);
 }
 
 void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
@@ -210,25 +216,6 @@ bool ConnectRealTime(benchmark::State& state, InterfaceManager& manager, const c
     return false;
 }
 
-// One whole capture of type per iteration; items are the samples.
-void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type)
-{
-    CountingHost host;
-    CaptureHost::SetCurrent(&host);
-    long total = 0;
-    for (auto _ : state) {
-        host.finished.Reset();
-        host.samples = 0;
-        CurrentCounter->StartCapture(type);
-        host.finished.Wait(600000);
-        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
-        total += host.samples;
-    }
-    state.SetItemsProcessed(total);
-    CaptureHost::SetCurrent(nullptr);
-    DisconnectCounter(manager, false);
-    manager.DestroyInterfaces();
-}
 
 // range(0): 0 the virtual counter's own settling times, 1 every setting 2 ms.
 const char* SettlingConfig(benchmark::State& state)

@@ -40,6 +40,12 @@ void ScpiSession::NoteSent(std::string_view message, bool replyRead) const
             unsettled_ = true;
         if (unit.query && !replyRead)
             replyPending_ = true;
+        if (unit.header == ":INIT" && !unit.query) {
+            measuring_ = true;     // "*OPC?" would wait for the measurement
+            unsettled_ = false;    // the settings before it are in its hands
+        } else if (unit.header == ":ABOR") {
+            measuring_ = false;
+        }
     }
 }
 
@@ -154,6 +160,10 @@ void ScpiSession::Settle(int fixedMs) const
         // A reply still to be read comes once the counter is done; "*OPC?" would cut it off.
         if (replyPending_.load() || !unsettled_.exchange(false))
             return;
+        if (measuring_.load()) {   // perhaps still running: "*OPC?" would wait for its end
+            io->Pause(fixedMs);
+            return;
+        }
         char reply[32] = {};
         int count = 0;
         io->Query("*OPC?", reply, &count, sizeof reply);
@@ -301,6 +311,8 @@ bool ScpiSession::AwaitOperationComplete(int timeoutMs, const std::atomic<bool>&
 {
     for (;;) {
         const bool requested = AwaitServiceRequest(timeoutMs, abortFlag);
+        if (requested)
+            measuring_ = false;
         if (link_ == nullptr)
             return requested;
         const std::optional<long> status = QueryEventStatus();
@@ -308,6 +320,7 @@ bool ScpiSession::AwaitOperationComplete(int timeoutMs, const std::atomic<bool>&
             return requested;
         // The counter answers: the operation-complete bit, or it is still measuring.
         if (*status & 1) {
+            measuring_ = false;
             PollServiceRequest();   // takes the request it raised, if one is pending
             return !abortFlag.load();
         }

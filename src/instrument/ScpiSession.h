@@ -45,8 +45,9 @@ public:
     void SetPacing(Pacing pacing) const;
     Pacing CurrentPacing() const;
     // Waits until the counter has settled what was sent: with OperationComplete pacing
-    // "*OPC?" and its reply, only when something was sent since the last wait; with
-    // fixed pauses (or when the reply is not 1) a pause of fixedMs.
+    // "*OPC?" and its reply, only when a setting was sent since the last wait (and no
+    // reply is still to be read); with fixed pauses, when the reply is not 1, or while a
+    // measurement started by ":INIT" may still run, a pause of fixedMs.
     void Settle(int fixedMs) const;
     void EnableServiceRequest() const;
     // One WaitServiceRequest of the interface; false off-line.
@@ -108,6 +109,7 @@ private:
     mutable std::atomic<InstrumentInterface*> pacedLink_{nullptr};   // paced by "*OPC?"
     mutable std::atomic<bool> unsettled_{false};   // sent since the last Settle
     mutable std::atomic<bool> replyPending_{false};
+    mutable std::atomic<bool> measuring_{false};   // ":INIT" sent, its end not seen
     mutable std::mutex sentMutex_;
     mutable SentSettings sent_;
     mutable std::thread::id sendThread_;

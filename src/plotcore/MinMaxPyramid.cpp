@@ -1,7 +1,5 @@
 #include "plotcore/MinMaxPyramid.h"
 
-#include <limits>
-
 namespace plotcore {
 
 void MinMaxPyramid::Append(double y, std::size_t newCount)
@@ -17,25 +15,15 @@ void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t coun
     for (; i < n && (count + i) % kFan != 0; ++i)
         Append(y[i], count + i + 1);
     for (; i + kFan <= n; i += kFan) {
-        // Four independent lanes, so no comparison waits for the one before; NaN never
-        // replaces a bound, as in MinMax::Include.
-        constexpr std::size_t kLanes = 4;
-        double lo[kLanes], hi[kLanes];
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            lo[l] = std::numeric_limits<double>::infinity();
-            hi[l] = -std::numeric_limits<double>::infinity();
+        // NaN never replaces a bound, as in MinMax::Include.
+        double lo = partial_[0].min, hi = partial_[0].max;
+        for (std::size_t q = 0; q < kFan; ++q) {
+            const double v = y[i + q];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
         }
-        for (std::size_t q = 0; q < kFan; q += kLanes)
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                const double v = y[i + q + l];
-                lo[l] = v < lo[l] ? v : lo[l];
-                hi[l] = v > hi[l] ? v : hi[l];
-            }
-        MinMax& p = partial_[0];
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            p.min = lo[l] < p.min ? lo[l] : p.min;
-            p.max = hi[l] > p.max ? hi[l] : p.max;
-        }
+        partial_[0].min = lo;
+        partial_[0].max = hi;
         Close(count + i + kFan);
     }
     for (; i < n; ++i)

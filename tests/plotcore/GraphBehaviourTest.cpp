@@ -26,6 +26,22 @@ namespace {
 
 // --- incremental repaint ---
 
+// "" when two images of one size are equal, else how many pixels differ and the first few.
+std::string PixelsDiffering(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    QString where;
+    for (int py = 0; py < a.height(); ++py)
+        for (int px = 0; px < a.width(); ++px)
+            if (a.pixel(px, py) != b.pixel(px, py) && ++differing <= 5)
+                where += QString(" (%1,%2: %3 against %4)")
+                             .arg(px)
+                             .arg(py)
+                             .arg(a.pixel(px, py), 0, 16)
+                             .arg(b.pixel(px, py), 0, 16);
+    return differing ? QString("%1 pixels differ, at%2").arg(differing).arg(where).toStdString() : std::string();
+}
+
 struct AppendCase {
     const char* name;
     std::size_t samples;   // in all, appended in `batches` after the first paint
@@ -80,20 +96,8 @@ TEST_P(IncrementalRepaint, EqualsAFullRepaint)
     wholeView.render(&image);
     ASSERT_EQ(wholeView.IncrementalFrames(), 0);
 
-    const QImage& a = liveView.BaseImage();
-    const QImage& b = wholeView.BaseImage();
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    QString where;
-    for (int py = 0; py < a.height(); ++py)
-        for (int px = 0; px < a.width(); ++px)
-            if (a.pixel(px, py) != b.pixel(px, py) && ++differing <= 5)
-                where += QString(" (%1,%2: %3 against %4)")
-                             .arg(px)
-                             .arg(py)
-                             .arg(a.pixel(px, py), 0, 16)
-                             .arg(b.pixel(px, py), 0, 16);
-    EXPECT_EQ(differing, 0) << c.name << ": pixels differ at" << where.toStdString();
+    ASSERT_EQ(liveView.BaseImage().size(), wholeView.BaseImage().size());
+    EXPECT_EQ(PixelsDiffering(liveView.BaseImage(), wholeView.BaseImage()), "") << c.name;
     ViewData::SetDrawStyle(ViewData::DrawLines);
 }
 
@@ -171,16 +175,8 @@ TEST_P(AutomaticAxesRepaint, EqualsAFullRepaintWhetherTheRangeHoldsOrGrows)
         QImage wholeImage(wholeView.size(), QImage::Format_RGB32);
         wholeView.render(&wholeImage);
         ASSERT_EQ(wholeView.IncrementalFrames(), 0);
-        const QImage& a = liveView.BaseImage();
-        const QImage& w = wholeView.BaseImage();
-        ASSERT_EQ(a.size(), w.size());
-        int differing = 0;
-        QString where;
-        for (int py = 0; py < a.height(); ++py)
-            for (int px = 0; px < a.width(); ++px)
-                if (a.pixel(px, py) != w.pixel(px, py) && ++differing <= 5)
-                    where += QString(" (%1,%2)").arg(px).arg(py);
-        EXPECT_EQ(differing, 0) << c.name << " at " << next << ": pixels differ at" << where.toStdString();
+        ASSERT_EQ(liveView.BaseImage().size(), wholeView.BaseImage().size());
+        EXPECT_EQ(PixelsDiffering(liveView.BaseImage(), wholeView.BaseImage()), "") << c.name << " at " << next;
     }
     // Each case both extends and redraws.
     EXPECT_GT(held, 0) << c.name;

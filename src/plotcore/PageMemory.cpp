@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <sstream>
+#include <string>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -12,6 +15,30 @@
 namespace plotcore {
 
 #if defined(__linux__)
+
+namespace {
+
+// Free huge pages of the system: the free blocks of order 9 and more in every zone
+// (/proc/buddyinfo; a line holds the counts of orders 0, 1, ... after "zone NAME").
+std::size_t FreeHugePages()
+{
+    std::ifstream in("/proc/buddyinfo");
+    std::size_t pages = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word && word != "zone") {
+        }
+        words >> word;   // the zone's name
+        std::size_t count = 0;
+        for (unsigned order = 0; order < 64 && words >> count; ++order)
+            if (order >= 9)
+                pages += count << (order - 9);
+    }
+    return pages;
+}
+
+} // namespace
 
 void* AllocatePages(std::size_t bytes)
 {
@@ -31,7 +58,11 @@ void* AllocatePages(std::size_t bytes)
     if (end > used)
         munmap(reinterpret_cast<void*>(used), end - used);
     void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, bytes, MADV_HUGEPAGE);   // a hint: without it the block still works
+    // Huge pages only while the system has them free: one that must first be made by
+    // compaction or reclaim costs more than the small pages it replaces. A hint: the
+    // block works either way.
+    if (FreeHugePages() >= bytes / kHugePage)
+        madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 }
 

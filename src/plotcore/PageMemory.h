@@ -2,9 +2,9 @@
 // Large blocks of memory straight from the system, for series storage.
 //
 // A block of at least kHugePage bytes is aligned to that size and asked for as huge
-// pages, where the system offers them: the first touch of a 2 MiB page costs about as
-// much as that of one 4 KiB page, so filling a fresh series is bound by copying, not
-// by page faults. Blocks start zeroed. Smaller blocks come from the heap.
+// pages while the system has enough of them free: the first touch of a 2 MiB page
+// costs about as much as that of one 4 KiB page, so filling a fresh series is bound by
+// copying, not by page faults. Blocks start zeroed. Smaller blocks come from the heap.
 
 #include <cstddef>
 

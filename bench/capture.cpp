@@ -1,7 +1,9 @@
 // The block decoders alone, and an RT-21 streaming free-running capture through the
 // VISA stand-in and through the network interfaces against the virtual counter served on
 // loopback: raw socket, VXI-11, "++" adapter on TCP (samples per second from the
-// instrument to the host).
+// instrument to the host). Then the paced captures on the VISA stand-in in real time
+// (acceleration 1): a 1001-point repetitive sweep, a default waveform capture, and the
+// start of a capture to its first sample.
 
 #include "capture/BlockDecoders.h"
 #include "capture/CaptureHost.h"
@@ -10,10 +12,12 @@
 #include "counter/CounterModel.h"
 #include "instrument/InterfaceManager.h"
 #include "platform/BusMarker.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Event.h"
 #include "platform/Profile.h"
 #include "sim/net/ServedBus.h"
 #include "sim/ni488/bus/GpibBus.h"
+#include "sim/visa/SimVisaTestApi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +79,12 @@ public:
     void MsgState(const char*) override {}
     void SetAcquiring(bool) override {}
     void SetDataUpdated(bool) override {}
-    bool AddSample(double, double, bool) override { ++samples; return true; }
+    bool AddSample(double, double, bool) override
+    {
+        if (++samples == 1)
+            first.Set();
+        return true;
+    }
     void PresetAxes(double, double, double, double) override {}
     void RedrawGraphs() override {}
     void SetColors(const GraphColors&) override {}
@@ -91,27 +100,34 @@ public:
 
     std::atomic<long> samples{0};
     platform::Event finished;
+    platform::Event first;   // the first sample came
 };
 
-// The capture of the default block of range(0) samples, repeated, on the counter open now.
-void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+// One whole capture of type per iteration; items are the samples.
+void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type)
 {
     CountingHost host;
     CaptureHost::SetCurrent(&host);
-    CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
     long total = 0;
     for (auto _ : state) {
         host.finished.Reset();
         host.samples = 0;
-        CurrentCounter->StartCapture(CaptureFreeRunning);
+        CurrentCounter->StartCapture(type);
         host.finished.Wait(600000);
-        CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
+        CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
         total += host.samples;
     }
     state.SetItemsProcessed(total);
     CaptureHost::SetCurrent(nullptr);
     DisconnectCounter(manager, false);
     manager.DestroyInterfaces();
+}
+
+// The capture of the default block of range(0) samples, repeated, on the counter open now.
+void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+{
+    CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
+    RunWholeCaptures(state, manager, CaptureFreeRunning);
 }
 
 void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
@@ -170,6 +186,105 @@ BENCHMARK(BM_Rt21StreamingThroughNetwork)
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The default bench in real time on the VISA stand-in; false (and the state skipped) when
+// no counter answers.
+bool ConnectRealTime(benchmark::State& state, InterfaceManager& manager, const char* config)
+{
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
+    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-paced";
+    std::filesystem::create_directories(folder);
+    setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
+    setenv("MODUSCAN_SIM", config, 1);
+    // The stand-in reads the variable once per process: its own entry point for the others.
+    static platform::DynamicLibrary standIn;
+    if (!standIn.IsLoaded() && !standIn.Load(visa)) {
+        state.SkipWithError("no VISA stand-in");
+        return false;
+    }
+    const auto configure = standIn.Function<ModuscanSimConfigureFn>("moduscan_sim_configure");
+    if (configure == nullptr || configure(config) != 0) {
+        state.SkipWithError("the stand-in took no configuration");
+        return false;
+    }
+    platform::Profile::SetFileForTesting((folder / "profile.ini").string());
+    platform::BusMarker::SetFolderForTesting(folder.string());
+    if (ConnectCounter(manager) && CurrentCounter != nullptr)
+        return true;
+    state.SkipWithError("no virtual counter");
+    return false;
+}
+
+
+// range(0): 0 the virtual counter's own settling times, 1 every setting 2 ms.
+const char* SettlingConfig(benchmark::State& state)
+{
+    state.SetLabel(state.range(0) == 0 ? "default settling" : "2 ms per setting");
+    return state.range(0) == 0 ? "usb:rt21" : "usb:rt21,settle=2e-3,timersettle=2e-3";
+}
+
+// 1001 arm delays 0.5 us apart after each sync pulse on B, 100 us measuring time.
+void BM_Rt21RepetitiveSweep1001(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, SettlingConfig(state)))
+        return;
+    CounterSettings& s = CurrentCounter->Settings();
+    s.arming.useArming = 1;
+    s.measurementTime = 1e-4;
+    CaptureSettings& c = CurrentCounter->Capture();
+    c.repCalculated = 4;
+    c.repAutoStop = 0;
+    c.repStartTime = 0.0;
+    c.repTimeStep = 5e-7;
+    c.repSamples = 1001;
+    RunWholeCaptures(state, manager, CaptureRepetitive);
+}
+BENCHMARK(BM_Rt21RepetitiveSweep1001)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The waveform capture with every setting at its default.
+void BM_Rt21WaveformDefault(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, SettlingConfig(state)))
+        return;
+    RunWholeCaptures(state, manager, CaptureWaveform);
+}
+BENCHMARK(BM_Rt21WaveformDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Start of a default free-running capture to its first sample, on a counter that has had
+// its settings since the connection; each capture is stopped after its first sample.
+// range(0) 1: as before the pacing by "*OPC?", fixed 50 ms pauses and every setting sent.
+void BM_Rt21StartToFirstSample(benchmark::State& state)
+{
+    InterfaceManager manager;
+    if (!ConnectRealTime(state, manager, "usb:rt21"))
+        return;
+    const bool fixed = state.range(0) == 1;
+    if (fixed)
+        Session().SetPacing(ScpiSession::Pacing::FixedPause);
+    CountingHost host;
+    CaptureHost::SetCurrent(&host);
+    for (auto _ : state) {
+        if (fixed)
+            Session().ForgetSettings();
+        host.finished.Reset();
+        host.first.Reset();
+        host.samples = 0;
+        CurrentCounter->StartCapture(CaptureFreeRunning);
+        host.first.Wait(60000);
+        state.PauseTiming();
+        CurrentCounter->StopCapture();
+        host.finished.Wait(60000);
+        CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
+        state.ResumeTiming();
+    }
+    CaptureHost::SetCurrent(nullptr);
+    DisconnectCounter(manager, false);
+    manager.DestroyInterfaces();
+}
+BENCHMARK(BM_Rt21StartToFirstSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

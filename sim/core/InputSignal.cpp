@@ -224,24 +224,44 @@ double InputSignal::EdgeTime(double t) const
 
 double InputSignal::IdealPhaseTime(double target) const
 {
+    if (fmPhaseScale_ == 0.0)
+        return (target - s_.phase) / s_.carrier;
+    for (const SolvedTime& e : solved_)
+        if (e.target == target)
+            return e.time;
+    const double t = SolvePhaseTime(target);
+    solved_[static_cast<size_t>(nextSolved_)] = SolvedTime{target, t};
+    nextSolved_ = (nextSolved_ + 1) % kSolvedTimes;
+    return t;
+}
+
+double InputSignal::SolvePhaseTime(double target) const
+{
+    // Phase(t) and Frequency(t) from one sine and cosine of the same angle.
+    const double w = 2.0 * std::numbers::pi * s_.fmRate;
     double t = (target - s_.phase) / s_.carrier;
-    if (fmPhaseScale_ != 0.0) {
-        for (int i = 0; i < 8; ++i) {
-            double err = Phase(t) - target;
-            t -= err / Frequency(t);
-            if (std::fabs(err) < 1e-9)
-                break;
-        }
+    for (int i = 0; i < 8; ++i) {
+        const double a = w * t;
+        const double c = std::cos(a), sn = std::sin(a);
+        double err = s_.phase + s_.carrier * t + fmPhaseScale_ * (1.0 - c) - target;
+        t -= err / (s_.carrier + s_.fmDeviation * sn);
+        if (std::fabs(err) < 1e-9)
+            break;
     }
     return t;
 }
 
 double InputSignal::CrossingTime(std::int64_t k) const
 {
+    for (const Crossing& e : crossings_)
+        if (e.k == k)
+            return e.time;
     double t = IdealCrossingTime(k);
     double x = TimeDeviation(t);
     if (s_.jitter > 0.0)
         x += s_.jitter * Gaussian(s_.seed, static_cast<std::uint64_t>(k));
+    crossings_[static_cast<size_t>(nextCrossing_)] = Crossing{k, t + x};
+    nextCrossing_ = (nextCrossing_ + 1) % kCrossings;
     return t + x;
 }
 

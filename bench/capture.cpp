@@ -3,6 +3,8 @@
 // loopback: raw socket, VXI-11, "++" adapter on TCP (samples per second from the
 // instrument to the host).
 
+#include "analysis/DataSet.h"
+#include "analysis/DataSetHost.h"
 #include "capture/BlockDecoders.h"
 #include "capture/CaptureHost.h"
 #include "counter/CaptureType.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -63,19 +66,48 @@ void BM_Decode(benchmark::State& state)
 BENCHMARK(BM_Decode<DecodeTimestampBlock>)->Name("DecodeTimestampBlock")->Arg(10000);
 BENCHMARK(BM_Decode<DecodeValuePairBlock>)->Name("DecodeValuePairBlock")->Arg(10000);
 
-// Counts the samples; everything else is dropped.
-class CountingHost : public CaptureHost {
+// Counts the samples and times them from the start of measuring (the procedure's message
+// before ":INIT") to the last; with feed set they go into the program's data set as the
+// frame feeds it, else they are dropped.
+class CountingHost : public DataSetHost {
 public:
+    explicit CountingHost(bool feed = false) : feed_(feed) {}
     void ProgressSetRange(int, int) override {}
     void ProgressSetStep(int) override {}
     void ProgressSetPos(int) override {}
     void ProgressStepIt() override {}
     void ProgressShow(bool) override {}
-    void Msg(const char*, ...) override {}
+    void Msg(const char* format, ...) override
+    {
+        if (std::strcmp(format, "Measuring Data") == 0)
+            measuring = std::chrono::steady_clock::now();
+    }
     void MsgState(const char*) override {}
-    void SetAcquiring(bool) override {}
-    void SetDataUpdated(bool) override {}
-    bool AddSample(double, double, bool) override { ++samples; return true; }
+    void SetAcquiring(bool begin) override
+    {
+        if (feed_ && begin)
+            DataSet::Instance().BeginPass(CaptureFreeRunning);
+        else if (feed_)
+            DataSet::Instance().EndPass();
+    }
+    void SetDataUpdated(bool begin) override
+    {
+        if (feed_)
+            DataSetHost::SetDataUpdated(begin);
+    }
+    bool AddSample(double x, double y, bool slope) override { return AddSamples(&x, &y, 1, slope) == 1; }
+    std::size_t AddSamples(const double* x, const double* y, std::size_t n, bool slope) override
+    {
+        samples += static_cast<long>(n);
+        last = std::chrono::steady_clock::now();
+        return feed_ ? DataSetHost::AddSamples(x, y, n, slope) : n;
+    }
+    // Samples per second from the start of measuring to the last sample.
+    double SustainedRate() const
+    {
+        const double s = std::chrono::duration<double>(last - measuring).count();
+        return s > 0 ? static_cast<double>(samples) / s : 0.0;
+    }
     void PresetAxes(double, double, double, double) override {}
     void RedrawGraphs() override {}
     void SetColors(const GraphColors&) override {}
@@ -90,16 +122,21 @@ public:
     bool IsBusy() const override { return false; }
 
     std::atomic<long> samples{0};
+    std::chrono::steady_clock::time_point measuring, last;
     platform::Event finished;
+
+private:
+    const bool feed_;
 };
 
 // The capture of the default block of range(0) samples, repeated, on the counter open now.
-void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+void StreamBlocks(benchmark::State& state, InterfaceManager& manager, bool feed = false)
 {
-    CountingHost host;
+    CountingHost host(feed);
     CaptureHost::SetCurrent(&host);
     CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
     long total = 0;
+    double sustained = 0.0;
     for (auto _ : state) {
         host.finished.Reset();
         host.samples = 0;
@@ -107,8 +144,10 @@ void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
         host.finished.Wait(600000);
         CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
         total += host.samples;
+        sustained += host.SustainedRate();
     }
     state.SetItemsProcessed(total);
+    state.counters["after start/s"] = sustained / static_cast<double>(state.iterations());
     CaptureHost::SetCurrent(nullptr);
     DisconnectCounter(manager, false);
     manager.DestroyInterfaces();
@@ -132,6 +171,32 @@ void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
     StreamBlocks(state, manager);
 }
 BENCHMARK(BM_Rt21StreamingThroughVisaStandIn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stream once the capture has started: 4,000,000 samples of an FM carrier into the
+// program's data set, on a clock fast enough that the counter never waits for its input;
+// "after start/s" counts from ":INIT" to the last sample.
+void BM_Rt21SustainedStreamingThroughVisaStandIn(benchmark::State& state)
+{
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
+    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-sustained";
+    std::filesystem::create_directories(folder);
+    setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
+    setenv("MODUSCAN_SIM", "usb:rt21,a.freq=1e7,a.fmdev=1e3,a.fmrate=1e3;accel=1000", 1);
+    platform::Profile::SetFileForTesting((folder / "profile.ini").string());
+    platform::BusMarker::SetFolderForTesting(folder.string());
+    InterfaceManager manager;
+    if (!ConnectCounter(manager) || CurrentCounter == nullptr) {
+        state.SkipWithError("no virtual counter");
+        return;
+    }
+    StreamBlocks(state, manager, true);
+}
+BENCHMARK(BM_Rt21SustainedStreamingThroughVisaStandIn)
+    ->Arg(4000000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // range(1): 0 raw socket, 1 VXI-11, 2 "++" adapter on TCP.
 void BM_Rt21StreamingThroughNetwork(benchmark::State& state)

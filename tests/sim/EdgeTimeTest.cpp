@@ -1,6 +1,8 @@
 // Edge times of the signal model as measurements read them (the same edges again, in
-// runs, back and forth): every read equals the direct solution of the edge, bit for bit,
-// whatever was read before.
+// runs, back and forth): every read is the one a fresh signal gives, bit for bit, and
+// lies within the rounding of the phase of the direct solution: at most 1e-15 of the
+// phase's magnitude in cycles (edge index + peak FM phase + 1), as time at the lowest
+// frequency. The first edge after a time is the one the direct solutions settle on.
 
 #include "sim/core/InputSignal.h"
 
@@ -12,20 +14,30 @@
 
 namespace {
 
-// Newton on Phase(t) = target from t = target / carrier, as the model defines the time.
+// The root of phase + carrier t + fmDeviation / (2 pi fmRate) (1 - cos(2 pi fmRate t)) =
+// target in long double, by halving the interval the FM allows: the direct solution.
 double DirectPhaseTime(const sim::InputSignal& in, double target)
 {
     const sim::SignalSettings& s = in.Settings();
-    double t = (target - s.phase) / s.carrier;
     if (s.fmDeviation == 0.0 || s.fmRate == 0.0)
-        return t;
-    for (int i = 0; i < 8; ++i) {
-        double err = in.Phase(t) - target;
-        t -= err / in.Frequency(t);
-        if (std::fabs(err) < 1e-9)
+        return (target - s.phase) / s.carrier;
+    const long double w = 2.0L * 3.141592653589793238462643383279502884L * s.fmRate;
+    const long double scale = s.fmDeviation / w;
+    long double lo = (target - s.phase - 2.0L * scale) / s.carrier, hi = (target - s.phase) / s.carrier;
+    for (int i = 0; i < 200 && lo < hi; ++i) {
+        const long double mid = 0.5L * (lo + hi);
+        if (mid <= lo || mid >= hi)
             break;
+        (s.phase + s.carrier * mid + scale * (1.0L - std::cos(w * mid)) < target ? lo : hi) = mid;
     }
-    return t;
+    return static_cast<double>(0.5L * (lo + hi));
+}
+
+// The bound of the header: the difference the rounding of the phase allows.
+double Rounding(const sim::SignalSettings& s, double target)
+{
+    const double peakFmPhase = s.fmRate > 0 ? 2.0 * s.fmDeviation / (2.0 * 3.141592653589793 * s.fmRate) : 0.0;
+    return 1e-15 * (std::fabs(target) + peakFmPhase + 1.0) / (s.carrier - s.fmDeviation);
 }
 
 struct Case {
@@ -51,7 +63,15 @@ std::vector<Case> Cases()
     sim::SignalSettings plain;
     plain.carrier = 3e6;
     plain.jitter = 1e-11;
-    return {{"fm", fm}, {"noisy fm", noisy}, {"bursts", bursts}, {"plain", plain}};
+    sim::SignalSettings deep; // 10 % deviation at a slow rate: a large FM phase
+    deep.carrier = 1e6;
+    deep.fmDeviation = 1e5;
+    deep.fmRate = 10;
+    sim::SignalSettings wide; // 90 % deviation at a fast rate
+    wide.carrier = 1e7;
+    wide.fmDeviation = 9e6;
+    wide.fmRate = 3e5;
+    return {{"fm", fm}, {"noisy fm", noisy}, {"bursts", bursts}, {"plain", plain}, {"deep", deep}, {"wide", wide}};
 }
 
 // Edge indices in the orders measurements use: runs, repeats, steps back, more distinct
@@ -72,18 +92,56 @@ std::vector<std::int64_t> ReadOrder()
     return ks;
 }
 
-TEST(EdgeTime, EveryReadEqualsTheDirectSolution)
+TEST(EdgeTime, EveryReadIsAFreshReadWithinTheRoundingOfTheDirectSolution)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const sim::InputSignal reused(c.s);
         for (std::int64_t k : ReadOrder()) {
             const double kd = static_cast<double>(k);
-            EXPECT_EQ(reused.IdealCrossingTime(k), DirectPhaseTime(reused, kd)) << k;
+            const double t = reused.IdealCrossingTime(k);
+            EXPECT_EQ(t, sim::InputSignal(c.s).IdealCrossingTime(k)) << k;
+            EXPECT_NEAR(t, DirectPhaseTime(reused, kd), Rounding(c.s, kd)) << k;
             // Level crossings within the cycle, between reads of whole edges.
-            EXPECT_EQ(reused.IdealPhaseTime(kd + 0.25), DirectPhaseTime(reused, kd + 0.25)) << k;
+            EXPECT_EQ(reused.IdealPhaseTime(kd + 0.25), sim::InputSignal(c.s).IdealPhaseTime(kd + 0.25)) << k;
+            EXPECT_NEAR(reused.IdealPhaseTime(kd + 0.25), DirectPhaseTime(reused, kd + 0.25), Rounding(c.s, kd + 0.25))
+                << k;
             EXPECT_EQ(reused.CrossingTime(k), sim::InputSignal(c.s).CrossingTime(k)) << k;
-            EXPECT_EQ(reused.IdealCrossingTime(k), DirectPhaseTime(reused, kd)) << k;
+            EXPECT_EQ(reused.IdealCrossingTime(k), t) << k;
+        }
+        // Many edges of every phase of the modulation, up to about a day.
+        for (std::int64_t n = 0; n < 5000; ++n) {
+            const double kd = static_cast<double>(n * n) * 3.2 * c.s.carrier / 4e8 + 0.37 * static_cast<double>(n);
+            EXPECT_NEAR(reused.IdealPhaseTime(kd), DirectPhaseTime(reused, kd), Rounding(c.s, kd)) << kd;
+        }
+    }
+}
+
+// The first edge at or after t as the direct solutions settle it: from the estimate of
+// the phase, up while the edge is before t, down while the edge before is not.
+std::int64_t DirectFirstCrossing(const sim::InputSignal& in, double t)
+{
+    auto k = static_cast<std::int64_t>(std::ceil(in.Phase(t)));
+    while (in.IdealCrossingTime(k) < t)
+        ++k;
+    while (in.IdealCrossingTime(k - 1) >= t)
+        --k;
+    return in.NextEdge(k);
+}
+
+TEST(EdgeTime, FirstCrossingIsTheOneTheEdgeTimesSettle)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const sim::InputSignal in(c.s);
+        for (std::int64_t k : ReadOrder()) {
+            const double e = sim::InputSignal(c.s).IdealCrossingTime(k);
+            // On the edge, a representable step either side, within the cycle, and at
+            // the fractions of the cycle where the estimate rounds either way.
+            for (double t : {e, std::nextafter(e, -1e300), std::nextafter(e, 1e300), e + 0.5 / c.s.carrier,
+                             e - 1e-7 / c.s.carrier, e + 1e-7 / c.s.carrier, e - 0.999999 / c.s.carrier})
+                EXPECT_EQ(in.FirstCrossingAtOrAfter(t), DirectFirstCrossing(sim::InputSignal(c.s), t))
+                    << k << " " << t;
         }
     }
 }

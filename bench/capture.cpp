@@ -153,14 +153,15 @@ void StreamBlocks(benchmark::State& state, InterfaceManager& manager, bool feed 
     manager.DestroyInterfaces();
 }
 
-void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
+// The counter of config through the VISA stand-in, profile and markers in folder.
+void StreamThroughVisaStandIn(benchmark::State& state, const char* folderName, const char* config, bool feed)
 {
     const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
-    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-capture";
+    const auto folder = std::filesystem::temp_directory_path() / folderName;
     std::filesystem::create_directories(folder);
     setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
-    setenv("MODUSCAN_SIM", "usb:rt21,a.freq=1e7;accel=1000", 1);
+    setenv("MODUSCAN_SIM", config, 1);
     platform::Profile::SetFileForTesting((folder / "profile.ini").string());
     platform::BusMarker::SetFolderForTesting(folder.string());
     InterfaceManager manager;
@@ -168,7 +169,12 @@ void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
         state.SkipWithError("no virtual counter");
         return;
     }
-    StreamBlocks(state, manager);
+    StreamBlocks(state, manager, feed);
+}
+
+void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
+{
+    StreamThroughVisaStandIn(state, "moduscan-bench-capture", "usb:rt21,a.freq=1e7;accel=1000", false);
 }
 BENCHMARK(BM_Rt21StreamingThroughVisaStandIn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -177,20 +183,8 @@ BENCHMARK(BM_Rt21StreamingThroughVisaStandIn)->Arg(100000)->Unit(benchmark::kMil
 // "after start/s" counts from ":INIT" to the last sample.
 void BM_Rt21SustainedStreamingThroughVisaStandIn(benchmark::State& state)
 {
-    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
-    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-sustained";
-    std::filesystem::create_directories(folder);
-    setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
-    setenv("MODUSCAN_SIM", "usb:rt21,a.freq=1e7,a.fmdev=1e3,a.fmrate=1e3;accel=1000", 1);
-    platform::Profile::SetFileForTesting((folder / "profile.ini").string());
-    platform::BusMarker::SetFolderForTesting(folder.string());
-    InterfaceManager manager;
-    if (!ConnectCounter(manager) || CurrentCounter == nullptr) {
-        state.SkipWithError("no virtual counter");
-        return;
-    }
-    StreamBlocks(state, manager, true);
+    StreamThroughVisaStandIn(state, "moduscan-bench-sustained",
+                             "usb:rt21,a.freq=1e7,a.fmdev=1e3,a.fmrate=1e3;accel=1000", true);
 }
 BENCHMARK(BM_Rt21SustainedStreamingThroughVisaStandIn)
     ->Arg(4000000)

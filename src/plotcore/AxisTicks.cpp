@@ -42,6 +42,27 @@ std::string Label(double v, int decimals, bool withExponent)
 
 } // namespace
 
+namespace {
+
+// 2 to 9 times the decades within [lo, hi], but for the values already labelled.
+void AddMinorTicks(AxisTicks& t, double lo, double hi)
+{
+    const int first = int(std::floor(std::log10(std::max(lo, 1e-300))));
+    const int last = int(std::ceil(std::log10(hi)));
+    for (int e = first; e <= last && t.minor.size() < 512; ++e)
+        for (int m = 2; m <= 9; ++m) {
+            const double v = m * std::pow(10.0, e);
+            if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12))
+                continue;
+            const bool labelled = std::any_of(t.values.begin(), t.values.end(),
+                                              [v](double w) { return std::fabs(w - v) <= 1e-9 * v; });
+            if (!labelled)
+                t.minor.push_back(v);
+        }
+}
+
+} // namespace
+
 AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
 {
     AxisTicks t;
@@ -79,6 +100,7 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
             }
             if (int(t.values.size()) <= maxTicks) {
                 t.unit = axis.GetUnits();
+                AddMinorTicks(t, lo, hi);
                 return t;
             }
             t.values.clear();
@@ -88,6 +110,8 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
         for (double e = a; e <= b && t.values.size() < 64; e += step)
             add(1, int(e));
         t.unit = axis.GetUnits();
+        if (b - a < 40)
+            AddMinorTicks(t, lo, hi);
         return t;
     }
 

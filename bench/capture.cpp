@@ -5,6 +5,8 @@
 // (acceleration 1): a 1001-point repetitive sweep, a default waveform capture, and the
 // start of a capture to its first sample.
 
+#include "analysis/DataSet.h"
+#include "analysis/DataSetHost.h"
 #include "capture/BlockDecoders.h"
 #include "capture/CaptureHost.h"
 #include "counter/CaptureType.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -67,23 +70,49 @@ void BM_Decode(benchmark::State& state)
 BENCHMARK(BM_Decode<DecodeTimestampBlock>)->Name("DecodeTimestampBlock")->Arg(10000);
 BENCHMARK(BM_Decode<DecodeValuePairBlock>)->Name("DecodeValuePairBlock")->Arg(10000);
 
-// Counts the samples; everything else is dropped.
-class CountingHost : public CaptureHost {
+// Counts the samples and times them from the start of measuring (the procedure's message
+// before ":INIT") to the last; with feed set they go into the program's data set as the
+// frame feeds it, else they are dropped.
+class CountingHost : public DataSetHost {
 public:
+    explicit CountingHost(bool feed = false) : feed_(feed) {}
     void ProgressSetRange(int, int) override {}
     void ProgressSetStep(int) override {}
     void ProgressSetPos(int) override {}
     void ProgressStepIt() override {}
     void ProgressShow(bool) override {}
-    void Msg(const char*, ...) override {}
-    void MsgState(const char*) override {}
-    void SetAcquiring(bool) override {}
-    void SetDataUpdated(bool) override {}
-    bool AddSample(double, double, bool) override
+    void Msg(const char* format, ...) override
     {
-        if (++samples == 1)
+        if (std::strcmp(format, "Measuring Data") == 0)
+            measuring = std::chrono::steady_clock::now();
+    }
+    void MsgState(const char*) override {}
+    void SetAcquiring(bool begin) override
+    {
+        if (feed_ && begin)
+            DataSet::Instance().BeginPass(CaptureFreeRunning);
+        else if (feed_)
+            DataSet::Instance().EndPass();
+    }
+    void SetDataUpdated(bool begin) override
+    {
+        if (feed_)
+            DataSetHost::SetDataUpdated(begin);
+    }
+    bool AddSample(double x, double y, bool slope) override { return AddSamples(&x, &y, 1, slope) == 1; }
+    std::size_t AddSamples(const double* x, const double* y, std::size_t n, bool slope) override
+    {
+        if (samples == 0 && n > 0)
             first.Set();
-        return true;
+        samples += static_cast<long>(n);
+        last = std::chrono::steady_clock::now();
+        return feed_ ? DataSetHost::AddSamples(x, y, n, slope) : n;
+    }
+    // Samples per second from the start of measuring to the last sample.
+    double SustainedRate() const
+    {
+        const double s = std::chrono::duration<double>(last - measuring).count();
+        return s > 0 ? static_cast<double>(samples) / s : 0.0;
     }
     void PresetAxes(double, double, double, double) override {}
     void RedrawGraphs() override {}
@@ -99,16 +128,21 @@ public:
     bool IsBusy() const override { return false; }
 
     std::atomic<long> samples{0};
+    std::chrono::steady_clock::time_point measuring, last;
     platform::Event finished;
     platform::Event first;   // the first sample came
+
+private:
+    const bool feed_;
 };
 
 // One whole capture of type per iteration; items are the samples.
-void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type)
+void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, CaptureType type, bool feed = false)
 {
-    CountingHost host;
+    CountingHost host(feed);
     CaptureHost::SetCurrent(&host);
     long total = 0;
+    double sustained = 0.0;
     for (auto _ : state) {
         host.finished.Reset();
         host.samples = 0;
@@ -116,28 +150,32 @@ void RunWholeCaptures(benchmark::State& state, InterfaceManager& manager, Captur
         host.finished.Wait(600000);
         CurrentCounter->Procedure(CounterModel::SlotOfType(type))->WaitFinished();
         total += host.samples;
+        sustained += host.SustainedRate();
     }
     state.SetItemsProcessed(total);
+    if (type == CaptureFreeRunning)
+        state.counters["after start/s"] = sustained / static_cast<double>(state.iterations());
     CaptureHost::SetCurrent(nullptr);
     DisconnectCounter(manager, false);
     manager.DestroyInterfaces();
 }
 
 // The capture of the default block of range(0) samples, repeated, on the counter open now.
-void StreamBlocks(benchmark::State& state, InterfaceManager& manager)
+void StreamBlocks(benchmark::State& state, InterfaceManager& manager, bool feed = false)
 {
     CurrentCounter->Capture().blockSize = static_cast<std::uint32_t>(state.range(0));
-    RunWholeCaptures(state, manager, CaptureFreeRunning);
+    RunWholeCaptures(state, manager, CaptureFreeRunning, feed);
 }
 
-void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
+// The counter of config through the VISA stand-in, profile and markers in folder.
+void StreamThroughVisaStandIn(benchmark::State& state, const char* folderName, const char* config, bool feed)
 {
     const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string visa = (bin / "libmoduscan-sim-visa.so").string();
-    const auto folder = std::filesystem::temp_directory_path() / "moduscan-bench-capture";
+    const auto folder = std::filesystem::temp_directory_path() / folderName;
     std::filesystem::create_directories(folder);
     setenv("MODUSCAN_VISA_LIBRARY", visa.c_str(), 1);
-    setenv("MODUSCAN_SIM", "usb:rt21,a.freq=1e7;accel=1000", 1);
+    setenv("MODUSCAN_SIM", config, 1);
     platform::Profile::SetFileForTesting((folder / "profile.ini").string());
     platform::BusMarker::SetFolderForTesting(folder.string());
     InterfaceManager manager;
@@ -145,9 +183,28 @@ void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
         state.SkipWithError("no virtual counter");
         return;
     }
-    StreamBlocks(state, manager);
+    StreamBlocks(state, manager, feed);
+}
+
+void BM_Rt21StreamingThroughVisaStandIn(benchmark::State& state)
+{
+    StreamThroughVisaStandIn(state, "moduscan-bench-capture", "usb:rt21,a.freq=1e7;accel=1000", false);
 }
 BENCHMARK(BM_Rt21StreamingThroughVisaStandIn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stream once the capture has started: 4,000,000 samples of an FM carrier into the
+// program's data set, on a clock fast enough that the counter never waits for its input;
+// "after start/s" counts from ":INIT" to the last sample.
+void BM_Rt21SustainedStreamingThroughVisaStandIn(benchmark::State& state)
+{
+    StreamThroughVisaStandIn(state, "moduscan-bench-sustained",
+                             "usb:rt21,a.freq=1e7,a.fmdev=1e3,a.fmrate=1e3;accel=1000", true);
+}
+BENCHMARK(BM_Rt21SustainedStreamingThroughVisaStandIn)
+    ->Arg(4000000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // range(1): 0 raw socket, 1 VXI-11, 2 "++" adapter on TCP.
 void BM_Rt21StreamingThroughNetwork(benchmark::State& state)

@@ -188,6 +188,18 @@ void BM_ParseLines(benchmark::State& state)
     });
 }
 
+// The numbers alone as the reader reads them (exact, every form "%lf" takes checked),
+// without the line checks: the counterpart of from_chars below.
+void BM_ScanNumberLines(benchmark::State& state)
+{
+    ParseAll(state, [](const char* p, const char* end, double& sum) {
+        double x, y;
+        if (ScanNumber(p, end, x) && ScanNumber(p, end, y))
+            sum += y;
+        return p + 1;
+    });
+}
+
 // The floor of a save: the same bytes written as a save writes them (the replacing
 // file, its write-back started every few megabytes, synced and renamed), unformatted.
 void BM_WriteSyncedBytes(benchmark::State& state)
@@ -264,6 +276,7 @@ BENCHMARK(BM_WriteSyncedBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveToDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanNumberLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToCharsLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromCharsLines)->Unit(benchmark::kMillisecond);
 

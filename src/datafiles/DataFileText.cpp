@@ -184,7 +184,7 @@ namespace {
 
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t');   // '\t' '\n' '\v' '\f' '\r'
 }
 
 bool IsDigit(char c, bool hex)
@@ -267,39 +267,57 @@ double ScaleExactly(std::uint64_t m, int exponent)
     const auto divisor = std::uint64_t(kPowersOfFive[std::size_t(k)]);
     const int s = (64 - std::countl_zero(divisor)) + 63 - (64 - std::countl_zero(m));
     const Uint128 dividend = Uint128(m) << s;
-    const auto quotient = std::uint64_t(dividend / divisor);   // below 2^64: dividend < divisor * 2^64
-    const bool sticky = dividend - Uint128(quotient) * divisor != 0;
+    // The quotient is below 2^64 (dividend < divisor * 2^64): one 128-by-64 division.
+    std::uint64_t quotient, remainder;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(std::uint64_t(dividend)), "d"(std::uint64_t(dividend >> 64)), "rm"(divisor));
+#else
+    quotient = std::uint64_t(dividend / divisor);
+    remainder = std::uint64_t(dividend - Uint128(quotient) * divisor);
+#endif
+    const bool sticky = remainder != 0;
     return RoundToDouble(quotient, -s - k, sticky);
 }
 #endif
 
-// Whether the eight bytes (in memory order) are all decimal digits; their value.
-bool EightDigits(std::uint64_t bytes)
+constexpr std::uint64_t kExactPowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The value of eight digits less '0' each, the first in the lowest byte.
+std::uint32_t EightDigitsValue(std::uint64_t digits)
 {
-    return ((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080ULL ? false : true;
-}
-std::uint32_t EightDigitsValue(std::uint64_t bytes)
-{
-    bytes -= 0x3030303030303030;
-    bytes = bytes * 10 + (bytes >> 8);
-    bytes = ((bytes & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
-             + ((bytes >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
-    return std::uint32_t(bytes);
+    digits = digits * 10 + (digits >> 8);
+    digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
+              + ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+    return std::uint32_t(digits);
 }
 
-// Appends the decimal digits from p on to m (wrapping past 2^64), eight at a time
-// while they come so, counting them; returns where they end.
+// The leading digits of eight bytes (the first in the lowest byte) appended to m;
+// their count. The first byte that is no digit is the lowest flagged one (carries only
+// reach the bytes above it).
+[[gnu::always_inline]] inline int TakeEightBytes(std::uint64_t bytes, std::uint64_t& m)
+{
+    const std::uint64_t other = ((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080;
+    const int n = other ? std::countr_zero(other) >> 3 : 8;
+    if (n > 0) {
+        const std::uint64_t digits = (bytes - 0x3030303030303030) << (8 * (8 - n));   // as leading zeros
+        m = m * kExactPowersOfTenInt[n] + EightDigitsValue(digits);
+    }
+    return n;
+}
+
+// Appends the decimal digits from p on to m (wrapping past 2^64), counting them;
+// returns where they end. Eight bytes at a time where eight remain.
 [[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, int& count)
 {
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
-            if (!EightDigits(bytes))
-                break;
-            m = m * 100000000 + EightDigitsValue(bytes);
-            p += 8;
-            count += 8;
+            const int n = TakeEightBytes(bytes, m);
+            p += n;
+            count += n;
+            if (n < 8)
+                return p;
         }
     }
     for (; p < end && unsigned(*p - '0') < 10; ++p, ++count)
@@ -492,8 +510,51 @@ bool ParseTimeValue(std::string_view text, double& seconds)
     return true;
 }
 
+namespace {
+
+// An optional '-' and a number ScanExactDecimal reads; null when not so.
+const char* ScanSignedDecimal(const char* p, const char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    const char* const stop = ScanExactDecimal(p + negative, end, value);
+    if (stop && negative)
+        value = -value;
+    return stop;
+}
+
+// A line as the writer makes it: "x y" or "x y +" / "x y -", each number an optional
+// '-' and a decimal ScanExactDecimal reads; false (nothing set) for any other line.
+// Where true, ScanNumber would read the same.
+bool ParseWrittenLine(std::string_view line, bool withSlope, double& x, double& y, bool& slope)
+{
+    const char* const end = line.data() + line.size();
+    double a, b;
+    const char* p = ScanSignedDecimal(line.data(), end, a);
+    if (!p || p == end || *p != ' ')
+        return false;
+    p = ScanSignedDecimal(p + 1, end, b);
+    if (!p)
+        return false;
+    if (withSlope) {
+        if (end - p != 2 || p[0] != ' ' || (p[1] != '+' && p[1] != '-'))
+            return false;
+        slope = p[1] == '+';
+    } else if (p != end) {
+        return false;
+    } else {
+        slope = false;
+    }
+    x = a;
+    y = b;
+    return true;
+}
+
+} // namespace
+
 bool ParseSampleLine(std::string_view line, bool withSlope, double& x, double& y, bool& slope)
 {
+    if (ParseWrittenLine(line, withSlope, x, y, slope))
+        return true;
     const char* p = line.data();
     const char* const end = p + line.size();
     if (!ScanNumber(p, end, x) || !ScanNumber(p, end, y))

@@ -27,18 +27,78 @@ std::size_t Count(const Runs& runs)
     return n;
 }
 
-// Phase at every m-th point (at most kLag1Cap of them), cut where links break.
-Runs Decimated(const PhaseData& data, std::size_t m)
-{
+// Phase at every m-th point (at most kLag1Cap of them), cut where links break, with the
+// decimated index of each point.
+struct Decimation {
     Runs runs;
+    std::vector<std::vector<double>> at;
+};
+
+Decimation Decimated(const PhaseData& data, std::size_t m)
+{
+    Decimation d;
     const double* x = data.X();
     std::size_t count = 0;
     for (std::size_t i = 0; i < data.Size() && count < kLag1Cap; i += m, ++count) {
-        if (i == 0 || !data.Joined(i - m, i))
-            runs.emplace_back();
-        runs.back().push_back(x[i]);
+        if (i == 0 || !data.Joined(i - m, i)) {
+            d.runs.emplace_back();
+            d.at.emplace_back();
+        }
+        d.runs.back().push_back(x[i]);
+        d.at.back().push_back(double(count));
     }
-    return runs;
+    return d;
+}
+
+// The phase less its least-squares quadratic (a frequency offset and a drift), which would
+// otherwise dominate the autocorrelation of any record whose nominal rate is off.
+Runs Detrended(const Decimation& d)
+{
+    double first = 0, last = 0;
+    bool any = false;
+    for (const auto& a : d.at)
+        if (!a.empty()) {
+            first = any ? std::min(first, a.front()) : a.front();
+            last = std::max(last, a.back());
+            any = true;
+        }
+    const double mid = (first + last) / 2, half = std::max((last - first) / 2, 1.0);
+    // Normal equations of c0 + c1 u + c2 u^2, u in [-1, 1].
+    double s[5] = {}, r[3] = {};
+    for (std::size_t k = 0; k < d.runs.size(); ++k)
+        for (std::size_t i = 0; i < d.runs[k].size(); ++i) {
+            const double u = (d.at[k][i] - mid) / half, v = d.runs[k][i];
+            double p = 1;
+            for (int j = 0; j < 5; ++j, p *= u) {
+                s[j] += p;
+                if (j < 3)
+                    r[j] += p * v;
+            }
+        }
+    double a[3][4] = {{s[0], s[1], s[2], r[0]}, {s[1], s[2], s[3], r[1]}, {s[2], s[3], s[4], r[2]}};
+    for (int c = 0; c < 3; ++c) {
+        int pivot = c;
+        for (int row = c + 1; row < 3; ++row)
+            if (std::fabs(a[row][c]) > std::fabs(a[pivot][c]))
+                pivot = row;
+        if (!(std::fabs(a[pivot][c]) > 0))
+            return d.runs;   // too few distinct points for a quadratic: as they are
+        std::swap(a[c], a[pivot]);
+        for (int row = 0; row < 3; ++row)
+            if (row != c) {
+                const double f = a[row][c] / a[c][c];
+                for (int j = c; j < 4; ++j)
+                    a[row][j] -= f * a[c][j];
+            }
+    }
+    const double c0 = a[0][3] / a[0][0], c1 = a[1][3] / a[1][1], c2 = a[2][3] / a[2][2];
+    Runs out = d.runs;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (std::size_t i = 0; i < out[k].size(); ++i) {
+            const double u = (d.at[k][i] - mid) / half;
+            out[k][i] -= c0 + (c1 + c2 * u) * u;
+        }
+    return out;
 }
 
 Runs Differenced(const Runs& runs)
@@ -85,9 +145,10 @@ std::optional<NoiseEstimate> ByLag1(Runs z, int dmax)
         const double delta = r1 > -0.5 ? r1 / (1 + r1) : -1.0; // -1 from r1 = -0.5 down
         if (delta < 0.25 || d >= dmax) {
             // Redder than the family's last kind (a drift or a slow modulation): that kind,
-            // the reddest one its degrees of freedom are defined for.
+            // the reddest one its degrees of freedom are defined for. Bluer than white PM
+            // (a chance negative correlation of white phase): white PM.
             const int alpha = int(-std::lround(2 * delta)) - 2 * d + 2;
-            return NoiseEstimate{std::max(alpha, 2 - 2 * dmax), NoiseMethod::Lag1};
+            return NoiseEstimate{std::clamp(alpha, 2 - 2 * dmax, 2), NoiseMethod::Lag1};
         }
         z = Differenced(z);
     }
@@ -156,10 +217,10 @@ std::optional<NoiseEstimate> IdentifyNoise(const PhaseData& data, std::size_t m,
         return std::nullopt;
     // Every family from the decimated phase: averaging it over m (the modified kinds' own
     // filter) correlates its differences and would make random-walk FM look like -3.
-    const Runs z = Decimated(data, m);
-    if (Count(z) >= kLag1Points)
-        return ByLag1(z, family == NoiseFamily::Hadamard ? 3 : 2);
-    return ByB1(data, m, z);
+    const Decimation z = Decimated(data, m);
+    if (Count(z.runs) >= kLag1Points)
+        return ByLag1(Detrended(z), family == NoiseFamily::Hadamard ? 3 : 2);
+    return ByB1(data, m, z.runs);
 }
 
 std::string_view NoiseName(int alpha)

@@ -3,11 +3,11 @@
 // -1 flicker FM, -2 random-walk FM (-3, -4 for the Hadamard family's further kinds).
 //
 // The dominant kind at an averaging factor m is identified by the lag-1 autocorrelation of
-// the phase decimated by m, differenced until it looks white (at most twice, three times
-// for the Hadamard family; of long records the first 2^17 decimated points). With fewer
-// than 30 points it is the B1 ratio (standard over Allan variance of at least 16
-// frequency averages), with the ratio of modified to Allan variance to tell white from
-// flicker PM.
+// the phase decimated by m less its quadratic trend (a frequency offset and drift),
+// differenced until it looks white (at most twice, three times for the Hadamard family; of
+// long records the first 2^17 decimated points). With fewer than 30 points it is the B1
+// ratio (standard over Allan variance of at least 16 frequency averages), with the ratio
+// of modified to Allan variance to tell white from flicker PM.
 
 #include <cstddef>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -37,8 +38,10 @@ QAction* ActionNamed(CMainFrame& frame, const QString& prefix)
     return nullptr;
 }
 
-// Accepts the Open dialog with path whenever it is shown, for at most ten seconds;
-// a dialog still open then is cancelled, so that no test waits for ever.
+// Types path into the Open dialog's file name field whenever the dialog is shown and,
+// once the dialog reads it as its choice, presses Open; for at most ten seconds: a dialog
+// still open then is cancelled, so that no test waits for ever. (selectFile() would leave
+// the field alone once it has the focus, and select nothing in a list still loading.)
 void AcceptOpenDialogWith(const std::string& path)
 {
     auto* timer = new QTimer(qApp);
@@ -46,9 +49,12 @@ void AcceptOpenDialogWith(const std::string& path)
     QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         const bool last = ++*ticks >= 500;
+        const QString wanted = QString::fromStdString(path);
         if (dialog && !last) {
-            dialog->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(dialog)->accept();   // as the Open button does
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"); name && name->text() != wanted)
+                name->setText(wanted);
+            if (dialog->selectedFiles() == QStringList{wanted})
+                static_cast<QDialog*>(dialog)->accept();   // as the Open button does
         } else if (dialog) {
             dialog->reject();
         }

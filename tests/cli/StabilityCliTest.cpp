@@ -155,11 +155,7 @@ TEST_F(StabilityCli, RawTimestampsOfTheVirtualCounter)
     for (int i = 0; i < 4; ++i) {
         const QJsonObject p = rows[i].toObject();
         EXPECT_NEAR(p["deviation"].toDouble() * p["tau"].toDouble() / (std::sqrt(3.0) * 1e-9), 1.0, 0.1);
-        // A phase-noise kind. (One row of one run in several under ThreadSanitizer came out
-        // flicker PM: not understood yet, so only the family is checked here; the kinds
-        // themselves are checked on the counter's noise models in the stability suite.)
-        EXPECT_TRUE(p["noise"].toString() == "white PM" || p["noise"].toString() == "flicker PM")
-            << p["noise"].toString().toStdString();
+        EXPECT_EQ(p["noise"].toString(), "white PM");
     }
     // The nominal rate is the mean rate of the events, near 100 kHz.
     EXPECT_NEAR(o["nominal"].toDouble(), 1e5, 1.0);

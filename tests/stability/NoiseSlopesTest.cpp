@@ -90,6 +90,24 @@ TEST(NoiseIdentification, FewPointsFallBackToTheB1Ratio)
     }
 }
 
+TEST(NoiseIdentification, AFrequencyOffsetLeavesWhitePmWhite)
+{
+    // The nominal rate of a short record is known only to its endpoints' jitter, so its
+    // phase carries a ramp; with a drift on top it must still read as white PM at every m.
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        auto x = testnoise::CounterPhase(Kind::WhitePm, 1000, seed);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] += 2e-12 * double(i) + 1e-15 * double(i) * double(i);
+        const PhaseData data = PhaseData::FromPhase(x, 1.0);
+        for (std::size_t m : {1, 2, 4, 8}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " m=" + std::to_string(m));
+            const auto id = IdentifyNoise(data, m, NoiseFamily::Allan);
+            ASSERT_TRUE(id);
+            EXPECT_EQ(id->alpha, 2);
+        }
+    }
+}
+
 TEST(NoiseLevels, CounterNoiseAtOneSecond)
 {
     // The levels the virtual counter is set by: ADEV(1 s) of the FM kinds, sqrt(3) jitter

@@ -37,6 +37,7 @@ DataSet& DataSet::Instance()
 
 DataSet::DataSet()
 {
+    stabilityAxes_.SetScaleFlags(true, true);
     InitAnalyses();
     functionCache_ = FunctionCache();
 }
@@ -50,6 +51,7 @@ DataSet::~DataSet()
     spectrum_.Term();
     smooth_.Term();
     histogram_.Term();
+    stability_.Term();
 }
 
 ViewData* DataSet::ViewSeries() const
@@ -68,6 +70,7 @@ void DataSet::InitAnalyses()
     spectrum_.Init("FFT", view);
     smooth_.Init("Smooth", view);
     histogram_.Init("Histogram", view);
+    stability_.Init("Stability", view);
     for (Analysis* a : {static_cast<Analysis*>(&spectrum_), static_cast<Analysis*>(&smooth_),
                         static_cast<Analysis*>(&histogram_)}) {
         a->SetUnits(units);
@@ -208,8 +211,11 @@ void DataSet::EndBlock()
         updateDue_ = true;
         blockCount_ = 0;
     }
-    if (updateDue_)
+    if (updateDue_) {
         live_.Signal();
+        if (liveAnalyses_)
+            ReanalyseStability();
+    }
     platform::PostMessageTo(views_.source.load(), UM_GRAPH_UPDATE);
 }
 
@@ -246,6 +252,7 @@ void DataSet::RefreshAfterTransfer()
         Reanalyse(spectrum_, views_.spectrum);
         Reanalyse(smooth_, views_.smooth);
         Reanalyse(histogram_, views_.histogram);
+        ReanalyseStability();
         sourceAxes_.PresetDisable();
     }
     FinalRedraw();
@@ -295,13 +302,13 @@ void DataSet::EndTransfer()
 
 void DataSet::StopCalculations()
 {
-    Analysis* analyses[] = {&spectrum_, &smooth_, &histogram_};
+    Analysis* analyses[] = {&spectrum_, &smooth_, &histogram_, &stability_};
     for (Analysis* a : analyses)
         a->StopHandle().Set();
     timestamp_.Function().StopHandle().Set();
     platform::WaitServing([this] {
         return spectrum_.DoneEvent().IsSet() && smooth_.DoneEvent().IsSet() &&
-               histogram_.DoneEvent().IsSet();
+               histogram_.DoneEvent().IsSet() && stability_.DoneEvent().IsSet();
     });
     for (Analysis* a : analyses)
         a->StopHandle().Reset();
@@ -315,6 +322,7 @@ void DataSet::Clear()
     spectrum_.Reset();
     smooth_.Reset();
     histogram_.Reset();
+    stability_.Reset();
     {
         std::lock_guard lock(mutex_);
         record_.reset();
@@ -415,6 +423,7 @@ void DataSet::SelectFunction(int index)
     }
     StopCalculations();
     InitAnalyses();
+    ReanalyseStability();   // emptied by the new parent; its result does not change
     // During a capture the analyses go on, on the new series.
     if (liveAnalyses_ && IsAnalyzable()) {
         live_.ClearStop();
@@ -427,6 +436,17 @@ void DataSet::Reanalyse(Analysis& analysis, WindowHandle viewWindow)
     if (viewWindow == 0)
         analysis.Reset();
     platform::PostMessageTo(viewWindow, IsAnalyzable() ? UM_ANALYSIS_INTERVAL : UM_GRAPH_UPDATE);
+}
+
+void DataSet::ReanalyseStability()
+{
+    if (views_.stability.load() == 0 || stabilityQueued_.exchange(true))
+        return;
+    worker_.Post([this] {
+        stabilityQueued_ = false;
+        stability_.Analyze();
+        platform::PostMessageTo(views_.stability.load(), UM_GRAPH_UPDATE);
+    });
 }
 
 void DataSet::AnalyseInBackground(ViewData& series, WindowHandle viewWindow, unsigned doneMessage,
@@ -574,7 +594,7 @@ void DataSet::ApplyUnits()
 
 void DataSet::SendToViews(unsigned msg)
 {
-    for (const auto* view : {&views_.source, &views_.smooth, &views_.spectrum, &views_.histogram})
+    for (const auto* view : {&views_.source, &views_.smooth, &views_.spectrum, &views_.histogram, &views_.stability})
         platform::PostMessageTo(view->load(), msg);
 }
 

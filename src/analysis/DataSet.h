@@ -36,6 +36,7 @@
 #include "analysis/SmoothAnalysis.h"
 #include "analysis/SourceSeries.h"
 #include "analysis/SpectrumAnalysis.h"
+#include "analysis/StabilityPlot.h"
 #include "analysis/TimestampSeries.h"
 #include "analysis/TotalizeSeries.h"
 #include "analysis/ViewWindows.h"
@@ -138,6 +139,12 @@ public:
     SpectrumAnalysis& Spectrum() { return spectrum_; }
     SmoothAnalysis& Smooth() { return smooth_; }
     HistogramAnalysis& Histogram() { return histogram_; }
+    // The stability view's series: recomputed on the background worker when the view
+    // asks (ReanalyseStability), and during a capture whenever new data is due.
+    StabilityPlot& Stability() { return stability_; }
+    // Computes the stability series on the worker, then posts UM_GRAPH_UPDATE to the
+    // stability view; a request while one waits is folded into it.
+    void ReanalyseStability();
 
     // Presets the source-data axes: x over [xMin, xMax] in "s", y over [yMin, yMax] in
     // "V", until the pass ends complete (or the next pass begins).
@@ -147,6 +154,9 @@ public:
     void SetViewWindows(WindowHandle infoPane, WindowHandle sourceView, WindowHandle smoothView,
                         WindowHandle spectrumView, WindowHandle histogramView);
     WindowHandle SourceViewWindow() const { return views_.source.load(); }
+    // The stability view (0: none), recorded beside the others.
+    void SetStabilityView(WindowHandle view) { views_.stability = view; }
+    WindowHandle StabilityViewWindow() const { return views_.stability.load(); }
     // A final redraw that found no source-data view; the frame clears it once drawn.
     bool RedrawPending() const { return redrawPending_.load(); }
     void ClearRedrawPending() { redrawPending_ = false; }
@@ -173,6 +183,7 @@ public:
     GraphAxis& SmoothAxes() { return smoothAxes_; }
     GraphAxis& HistogramAxes() { return histogramAxes_; }
     GraphAxis& SpectrumAxes() { return spectrumAxes_; }
+    GraphAxis& StabilityAxes() { return stabilityAxes_; }
 
     // --- DataSetPort, writing ---
     bool GetSettingsRecord(FileSettingsRecord& record) const override;
@@ -218,6 +229,8 @@ private:
     SpectrumAnalysis spectrum_;
     SmoothAnalysis smooth_;
     HistogramAnalysis histogram_;
+    StabilityPlot stability_{*this};
+    std::atomic<bool> stabilityQueued_{false};
     std::atomic<int> functionCache_{0};
     std::atomic<std::int64_t> intervalFrom_{-1};
     std::atomic<std::int64_t> intervalTo_{-1};
@@ -229,6 +242,7 @@ private:
     GraphAxis smoothAxes_{5, true, 1, false};
     GraphAxis histogramAxes_{5, true, 2, false};   // headroom above the tallest bar
     GraphAxis spectrumAxes_{0, true, 1, true};
+    GraphAxis stabilityAxes_{0, true, 1, true};   // log-log
 
     mutable std::mutex mutex_;
     std::optional<FileSettingsRecord> record_;

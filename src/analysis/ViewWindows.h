@@ -12,4 +12,5 @@ struct ViewWindows {
     std::atomic<WindowHandle> smooth{0};
     std::atomic<WindowHandle> spectrum{0};
     std::atomic<WindowHandle> histogram{0};
+    std::atomic<WindowHandle> stability{0};
 };

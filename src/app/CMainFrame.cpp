@@ -89,6 +89,7 @@ CMainFrame::CMainFrame(CModuscanApp& app)
 
     infoPane_ = new CTabView(Handle());
     infoPane_->SetSources(MeasurementDataText, StatisticsLimits, SlopeRowsApply);
+    infoPane_->SetStabilitySource(StabilityTableOfData);
     CSingleGraphView::SetMainWindow(Handle());
     panes_ = std::make_unique<PaneLayout>(
         [this](GraphKind kind, QWidget* parent) {
@@ -574,6 +575,7 @@ void CMainFrame::RecordViewWindows()
     };
     DataSet::Instance().SetViewWindows(infoPane_->Handle(), handle(GraphSource), handle(GraphSmooth),
                                        handle(GraphSpectrum), handle(GraphHistogram));
+    DataSet::Instance().SetStabilityView(handle(GraphStability));
 }
 
 Analysis* CMainFrame::AnalysisOfKind(GraphKind kind)
@@ -601,6 +603,11 @@ void CMainFrame::FillPane(GraphKind kind)
         }
         return;
     }
+    if (kind == GraphStability) {
+        if (data.Stability().GetnSamples() == 0)
+            data.ReanalyseStability();
+        return;
+    }
     Analysis* analysis = AnalysisOfKind(kind);
     if (analysis && analysis->GetnSamples() == 0)
         data.Reanalyse(*analysis, target->Handle());
@@ -621,7 +628,7 @@ void CMainFrame::SetPaneCount(int panes)
     if (busy_.load())
         return;
     if (panes_->SetCount(panes - 1)) {
-        for (GraphKind kind : {GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram})
+        for (GraphKind kind : {GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram, GraphStability})
             FillPane(kind);
     }
     RefreshTitle();

@@ -24,6 +24,7 @@
 #include "counter/ui/SettingsFileDialogs.h"
 #include "instrument/ui/CTimeoutDialog.h"
 #include "plotcore/Cursor.h"
+#include "analysis/ui/CStabilityGraphView.h"
 #include "plotcore/ViewData.h"
 #include "plotcore/ui/CSingleGraphView.h"
 #include "plotcore/ui/Graph.h"
@@ -111,10 +112,15 @@ void CMainFrame::CreateMenus()
         {"&Histogram", GraphHistogram, Qt::Key_F6},
         {"S&pectrum", GraphSpectrum, Qt::Key_F7},
         {"S&mooth", GraphSmooth, Qt::Key_F8},
+        {"S&tability", GraphStability, Qt::Key_F11},
     };
-    for (const auto& k : kinds)
-        kindActions_.push_back(commands_.Add(tools, k.text, [this, kind = k.kind] { ShowKind(kind); }, idle,
-                                             [this, kind = k.kind] { return panes_->ActiveKind() == kind; }, {k.key}));
+    // The Standard toolbar has the first four (the stability kind is in the menu only).
+    for (const auto& k : kinds) {
+        QAction* action = commands_.Add(tools, k.text, [this, kind = k.kind] { ShowKind(kind); }, idle,
+                                        [this, kind = k.kind] { return panes_->ActiveKind() == kind; }, {k.key});
+        if (k.kind != GraphStability)
+            kindActions_.push_back(action);
+    }
     commands_.Add(tools, "&Options...", [this] {
         if (!busy_.load())
             OnToolsOptions(this, *panes_);
@@ -171,6 +177,10 @@ void CMainFrame::CreateMenus()
     const CommandTable::Rule activeView = [this] { return !busy_.load() && panes_->ActiveView() != nullptr; };
     commands_.Add(graph, "Vertical Axis Range...", [this] { OnAxisRange(5); }, activeView);
     commands_.Add(graph, "Horizontal Axis Range...", [this] { OnAxisRange(4); }, activeView);
+    commands_.Add(graph, "Stabilit&y Options...", [this] {
+        if (auto* view = qobject_cast<CStabilityGraphView*>(panes_->ViewOfKind(GraphStability)); view && !busy_.load())
+            view->RunOptionsDialog();
+    }, [this] { return !busy_.load() && panes_->ViewOfKind(GraphStability) != nullptr; });
 
     QAction* nextPane = new QAction(this);
     nextPane->setShortcut(QKeySequence(Qt::Key_Tab));

@@ -5,6 +5,7 @@
 #include "analysis/ui/CFFTGraphView.h"
 #include "analysis/ui/CHistogramGraphView.h"
 #include "analysis/ui/CSmoothGraphView.h"
+#include "analysis/ui/CStabilityGraphView.h"
 
 QWidget* CreateGraphView(GraphKind kind, QWidget* parent)
 {
@@ -13,6 +14,7 @@ QWidget* CreateGraphView(GraphKind kind, QWidget* parent)
     case GraphSpectrum: return new CFFTGraphView(set, parent);
     case GraphSmooth: return new CSmoothGraphView(set, parent);
     case GraphHistogram: return new CHistogramGraphView(set, parent);
+    case GraphStability: return new CStabilityGraphView(set, parent);
     default: return new CDataGraphView(set, parent);
     }
 }

@@ -46,3 +46,8 @@ bool SlopeRowsApply()
     const int shown = data.CurrentFunction();   // 0: the raw events, else function + 1
     return shown == 0 || shown - 1 == TimestampFunction::EventCount;
 }
+
+StabilityTable StabilityTableOfData()
+{
+    return MakeStabilityTable(*DataSet::Instance().Stability().Current());
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analysis/StabilityPlot.h"
 #include "app/ui/InfoPaneState.h"
 
 // "Date and Time:\n  <when> \n\n" and the settings summary of the data set's record;
@@ -16,3 +17,6 @@ InfoLimits StatisticsLimits();
 // Whether the dy/dx and dx/dy rows apply: raw timestamps shown as the raw events or
 // as the event count.
 bool SlopeRowsApply();
+
+// The table of the data set's last stability result.
+StabilityTable StabilityTableOfData();

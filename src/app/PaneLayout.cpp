@@ -46,10 +46,10 @@ PaneLayout::~PaneLayout()
 std::array<GraphKind, 4> PaneLayout::KindsFromOrder(int order)
 {
     std::array<GraphKind, 4> kinds{};
-    bool seen[4] = {};
+    bool seen[kGraphKinds] = {};
     for (int i = 0; i < 4; ++i) {
         const int kind = (static_cast<unsigned>(order) >> (8 * i)) & 0xFF;
-        if (kind > 3 || seen[kind])
+        if (kind >= kGraphKinds || seen[kind])
             return KindsFromOrder(kDefaultOrder);
         seen[kind] = true;
         kinds[i] = static_cast<GraphKind>(kind);
@@ -222,8 +222,12 @@ void PaneLayout::SetActiveKind(GraphKind kind)
 {
     if (kinds_[active_] == kind)
         return;
+    // A kind no position holds takes the active one's place (which is then held by none).
     const auto holder = std::find(kinds_.begin(), kinds_.end(), kind);
-    std::iter_swap(holder, kinds_.begin() + active_);
+    if (holder == kinds_.end())
+        kinds_[active_] = kind;
+    else
+        std::iter_swap(holder, kinds_.begin() + active_);
     RecordProportions();
     TearDown();
     Build();

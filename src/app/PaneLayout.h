@@ -34,7 +34,8 @@ public:
     // count = panes - 1 (0 to 3). A new count rebuilds the panes and returns true; the
     // same count resets its proportions to halves and returns false.
     bool SetCount(int count);
-    // The active pane shows kind: swapped with the pane position that holds it.
+    // The active pane shows kind: swapped with the pane position that holds it, or, for
+    // the kind that none of the four positions holds, in place of the active kind.
     void SetActiveKind(GraphKind kind);
     // One pane showing the active pane's kind.
     void MaximizeActive();
@@ -70,8 +71,9 @@ public:
     QWidget* InfoPane() const { return infoPane_; }
     void ForEachView(const std::function<void(QWidget*)>& f) const;
 
-    // "Graphs Order": byte i is the kind of pane i; anything that is not a
-    // permutation of 0 to 3 gives the default order.
+    // "Graphs Order": byte i is the kind of pane i; four different kinds of the five
+    // (the permutations of 0 to 3 stored before the stability kind came are among them);
+    // anything else gives the default order.
     static std::array<GraphKind, 4> KindsFromOrder(int order);
     static int OrderFromKinds(const std::array<GraphKind, 4>& kinds);
 

@@ -78,14 +78,6 @@ std::string Header(const char* name, std::string_view unit)
     return unit.empty() ? std::string(name) : std::string(name) + " (" + std::string(unit) + ")";
 }
 
-std::string NoiseText(const StabilityPoint& p)
-{
-    if (!p.noise)
-        return "";
-    std::string text(NoiseName(p.noise->alpha));
-    return p.noise->method == NoiseMethod::B1 ? text + " (B1)" : text;
-}
-
 void WriteCurve(TableWriter& out, const StabilityCurve& curve, const StabilityInput& in, double confidence)
 {
     const std::string_view unit = DeviationUnit(curve.kind);
@@ -100,7 +92,7 @@ void WriteCurve(TableWriter& out, const StabilityCurve& curve, const StabilityIn
                     "EDF", "Noise"},
                    {"tau", "terms", "deviation", "lower", "upper", "edf", "noise"});
     for (const auto& p : curve.points)
-        out.AddRow({p.tau, double(p.terms), p.deviation, p.lower, p.upper, p.edf, NoiseText(p)});
+        out.AddRow({p.tau, double(p.terms), p.deviation, p.lower, p.upper, p.edf, NoiseText(p.noise)});
     out.EndTable();
 }
 

@@ -52,6 +52,7 @@ constexpr unsigned UM_READOUT_DXDY       = WM_USER + 0x7C;
 constexpr unsigned UM_READOUT_INV_DX     = WM_USER + 0x7D;
 constexpr unsigned UM_SHOW_GRAPH_DATA    = WM_USER + 0x7E;
 constexpr unsigned UM_AXIS_RANGE         = WM_USER + 0x7F;
+constexpr unsigned UM_STABILITY_TABLE    = WM_USER + 0x80;   // the stability view has a new result
 constexpr unsigned UM_COLOUR_CHOSEN      = WM_USER + 0x3EC;
 
 namespace platform {

@@ -14,12 +14,7 @@ namespace {
 // its steps too.
 double NiceStep(double lo, double hi, int maxTicks)
 {
-    const double raw = (hi * 0.5 - lo * 0.5) / std::max(1, maxTicks - 1) * 2;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double f : {1.0, 2.0, 5.0, 10.0})
-        if (f * p >= raw)
-            return f * p;
-    return 10.0 * p;
+    return NiceStepAtLeast((hi * 0.5 - lo * 0.5) / std::max(1, maxTicks - 1) * 2);
 }
 
 // Labels of magnitudes from this on are written with an exponent.
@@ -38,6 +33,36 @@ std::string Label(double v, int decimals, bool withExponent)
             s.erase(0, 1);
     }
     return s;
+}
+
+} // namespace
+
+double NiceStepAtLeast(double raw)
+{
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * p >= raw)
+            return f * p;
+    return 10.0 * p;
+}
+
+namespace {
+
+// 2 to 9 times the decades within [lo, hi], but for the values already labelled.
+void AddMinorTicks(AxisTicks& t, double lo, double hi)
+{
+    const int first = int(std::floor(std::log10(std::max(lo, 1e-300))));
+    const int last = int(std::ceil(std::log10(hi)));
+    for (int e = first; e <= last && t.minor.size() < 512; ++e)
+        for (int m = 2; m <= 9; ++m) {
+            const double v = m * std::pow(10.0, e);
+            if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12))
+                continue;
+            const bool labelled = std::any_of(t.values.begin(), t.values.end(),
+                                              [v](double w) { return std::fabs(w - v) <= 1e-9 * v; });
+            if (!labelled)
+                t.minor.push_back(v);
+        }
 }
 
 } // namespace
@@ -79,6 +104,7 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
             }
             if (int(t.values.size()) <= maxTicks) {
                 t.unit = axis.GetUnits();
+                AddMinorTicks(t, lo, hi);
                 return t;
             }
             t.values.clear();
@@ -88,6 +114,8 @@ AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks)
         for (double e = a; e <= b && t.values.size() < 64; e += step)
             add(1, int(e));
         t.unit = axis.GetUnits();
+        if (b - a < 40)
+            AddMinorTicks(t, lo, hi);
         return t;
     }
 

@@ -251,4 +251,12 @@ std::string_view NoiseKey(int alpha)
     return "?";
 }
 
+std::string NoiseText(const std::optional<NoiseEstimate>& noise)
+{
+    if (!noise)
+        return "";
+    const std::string name(NoiseName(noise->alpha));
+    return noise->method == NoiseMethod::B1 ? name + " (B1)" : name;
+}
+
 } // namespace stability

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "stability/PhaseData.h"
@@ -34,6 +35,8 @@ struct NoiseEstimate {
 std::optional<NoiseEstimate> IdentifyNoise(const PhaseData& data, std::size_t m, NoiseFamily family);
 
 std::string_view NoiseName(int alpha);   // "white PM", "flicker FM", ...
+// The name of an identified type, with " (B1)" when the B1 ratio told it; "" for none.
+std::string NoiseText(const std::optional<NoiseEstimate>& noise);
 std::string_view NoiseKey(int alpha);    // "WPM", "FFM", ...
 
 } // namespace stability

@@ -110,6 +110,25 @@ TEST_F(PaneLayoutTest, GraphsOrderAndProportionsAreStoredAndRestored)
     EXPECT_EQ(bad, standard);   // not a permutation: the default order
 }
 
+TEST_F(PaneLayoutTest, TheStabilityKindTakesTheActivePlaceAndIsStored)
+{
+    Open(2);
+    layout_->ActivateView(layout_->View(1));
+    layout_->SetActiveKind(GraphStability);   // held by no position: replaces the spectrum
+    const std::array<GraphKind, 4> expected{GraphSource, GraphStability, GraphSmooth, GraphHistogram};
+    EXPECT_EQ(Kinds(), expected);
+    EXPECT_EQ(layout_->View(1)->objectName(), "4");
+    layout_->SetActiveKind(GraphSpectrum);    // and back
+    const std::array<GraphKind, 4> standard{GraphSource, GraphSpectrum, GraphSmooth, GraphHistogram};
+    EXPECT_EQ(Kinds(), standard);
+    layout_->SetActiveKind(GraphStability);
+    layout_->Store();
+    EXPECT_EQ(PaneLayout::KindsFromOrder(GetPrefInt(PREF_GRAPHS_ORDER)), expected);
+    // Four different kinds of the five; a sixth kind or a repeated one is not an order.
+    EXPECT_EQ(PaneLayout::KindsFromOrder(0x05020100), standard);
+    EXPECT_EQ(PaneLayout::KindsFromOrder(0x04040100), standard);
+}
+
 TEST_F(PaneLayoutTest, InformationPaneHidesAndComesBackWithItsWidth)
 {
     SetPrefInt(PREF_INFO_BAR_SIZE, 240);

@@ -9,4 +9,6 @@ enum AnalysisCommand {
     // between cursors" (histogram).
     ID_LIMIT_TO_CURSORS = 33033,
     ID_RESET_LIMITS = 33034,
+    // The stability view's options dialog.
+    ID_STABILITY_OPTIONS = 33040,
 };

@@ -95,6 +95,7 @@ CTabView::CTabView(WindowHandle frame, QWidget* parent)
     text_->setLineWrapMode(QTextEdit::NoWrap);
     tabs_->addTab(text_, QStringLiteral("Measurement Data"));
     tabs_->addTab(CreateGraphDataPage(), QStringLiteral("Graph Data    "));
+    tabs_->addTab(CreateStabilityPage(), QStringLiteral("Stability"));
     tabs_->setCurrentIndex(0);
     layout->addWidget(tabs_, 1);
 }
@@ -154,6 +155,40 @@ QWidget* CTabView::CreateGraphDataPage()
     return page;
 }
 
+QWidget* CTabView::CreateStabilityPage()
+{
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(1, 5, 1, 1);
+    stabilityTitle_ = new QLabel(page);
+    stabilityTitle_->setWordWrap(true);
+    layout->addWidget(stabilityTitle_);
+    stability_ = new QTableWidget(0, 0, page);
+    stability_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stability_->verticalHeader()->hide();
+    layout->addWidget(stability_, 1);
+    return page;
+}
+
+void CTabView::RefreshStabilityTable()
+{
+    const StabilityTable table = tableSource_ ? tableSource_() : StabilityTable();
+    stabilityTitle_->setText(QString::fromStdString(table.title));
+    stability_->clear();
+    stability_->setColumnCount(int(table.headers.size()));
+    stability_->setRowCount(int(table.rows.size()));
+    QStringList headers;
+    for (const std::string& h : table.headers)
+        headers << QString::fromStdString(h);
+    stability_->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < int(table.rows.size()); ++r)
+        for (int c = 0; c < int(table.rows[r].size()) && c < stability_->columnCount(); ++c)
+            stability_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(table.rows[r][c])));
+    stability_->resizeColumnsToContents();
+}
+
+QString CTabView::StabilityTitle() const { return stabilityTitle_->text(); }
+
 void CTabView::SetSources(TextSource text, LimitsSource limits, RowsSource slopeRows)
 {
     textSource_ = std::move(text);
@@ -187,6 +222,9 @@ LRESULT CTabView::HandleMessage(unsigned msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_MEASUREMENT_TEXT:
         RebuildMeasurementText();
+        return 0;
+    case UM_STABILITY_TABLE:
+        RefreshStabilityTable();
         return 0;
     case UM_SHOW_GRAPH_DATA:
         tabs_->setCurrentIndex(1);
@@ -230,6 +268,19 @@ std::string CTabView::PrintText() const
 {
     if (tabs_->currentIndex() == 0)
         return text_->toPlainText().left(4000).toStdString();
+    if (tabs_->currentIndex() == kStabilityPage) {
+        const StabilityTable table = tableSource_ ? tableSource_() : StabilityTable();
+        std::string text = table.title + "\n";
+        auto line = [&text](const std::vector<std::string>& cells) {
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                text += (i ? "\t" : "") + cells[i];
+            text += "\n";
+        };
+        line(table.headers);
+        for (const auto& row : table.rows)
+            line(row);
+        return text;
+    }
     return state_.GraphDataText(limitsSource_ ? limitsSource_() : InfoLimits());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The information pane: a header bar with a close button and two pages, "Measurement
-// Data" (when and how the data was taken) and "Graph Data    " (cursor readout and
-// statistics). Fed by window messages from the graph views and the data set.
+// The information pane: a header bar with a close button and three pages, "Measurement
+// Data" (when and how the data was taken), "Graph Data    " (cursor readout and
+// statistics) and "Stability" (the stability view's table of values, refreshed on
+// UM_STABILITY_TABLE). Fed by window messages from the graph views and the data set.
 
 #include <QWidget>
 #include <functional>
 #include <string>
 
+#include "analysis/StabilityPlot.h"
 #include "app/ui/InfoPaneState.h"
 #include "platform/Messages.h"
 
@@ -29,6 +31,9 @@ public:
     explicit CTabView(WindowHandle frame, QWidget* parent = nullptr);
 
     void SetSources(TextSource text, LimitsSource limits, RowsSource slopeRows);
+    using TableSource = std::function<StabilityTable()>;
+    void SetStabilitySource(TableSource table) { tableSource_ = std::move(table); }
+    static constexpr int kStabilityPage = 2;
 
     static constexpr double kPrintScale = 0.5;
     // The text of the selected page for printing (the Measurement Data text is cut to
@@ -42,6 +47,8 @@ public:
     QTableWidget* StatisticsList() const { return statistics_; }
     QString StatisticsTitle() const;
     QString MeasurementText() const;
+    QTableWidget* StabilityList() const { return stability_; }
+    QString StabilityTitle() const;
     // Wide enough for both tabs and the settings text: the width at first start.
     QSize sizeHint() const override;
 
@@ -55,6 +62,8 @@ private:
     void RebuildMeasurementText();
     void RefreshStatistics();
     void ShowCells();
+    QWidget* CreateStabilityPage();
+    void RefreshStabilityTable();
 
     WindowHandle frame_;
     InfoPaneState state_;
@@ -66,4 +75,7 @@ private:
     QTableWidget* readout_ = nullptr;
     QLabel* statisticsTitle_ = nullptr;
     QTableWidget* statistics_ = nullptr;
+    TableSource tableSource_;
+    QLabel* stabilityTitle_ = nullptr;
+    QTableWidget* stability_ = nullptr;
 };

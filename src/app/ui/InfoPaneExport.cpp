@@ -65,6 +65,8 @@ QString InfoTablesText(const CTabView& pane, bool csv)
     QStringList lines;
     AppendTable(lines, QStringLiteral("Cursors Readout"), *pane.ReadoutList(), csv);
     AppendTable(lines, pane.StatisticsTitle(), *pane.StatisticsList(), csv);
+    if (pane.StabilityList()->rowCount() > 0)
+        AppendTable(lines, pane.StabilityTitle(), *pane.StabilityList(), csv);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

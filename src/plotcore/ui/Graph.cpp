@@ -208,7 +208,9 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     const int line = fm.height();
 
     // Margins from the labels: the widest y label on the left, two lines below.
-    AxisTicks yTicks = MakeAxisTicks(ctx_.y, std::max(2, rect.height() / (3 * line)));
+    // A logarithmic axis labels its decades closer together: each of them gets a label.
+    const int yStep = ctx_.y.IsLogarithmic() ? 2 * line : 3 * line;
+    AxisTicks yTicks = MakeAxisTicks(ctx_.y, std::max(2, rect.height() / yStep));
     int labelWidth = 0;
     for (const std::string& l : yTicks.labels)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::fromStdString(l)));
@@ -219,8 +221,10 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
     plotRect_ = QRect(QPoint(left, top), QPoint(std::max(left + 1, right), std::max(top + 1, bottom)));
     FillContext(plotRect_, look, n);
 
-    const AxisTicks xTicks = MakeAxisTicks(ctx_.x, std::max(2, plotRect_.width() / (fm.horizontalAdvance("0000.000") + 20)));
-    yTicks = MakeAxisTicks(ctx_.y, std::max(2, plotRect_.height() / (3 * line)));
+    // Decade labels ("1e-3") are short: a logarithmic axis has room for one per decade.
+    const int xLabel = ctx_.x.IsLogarithmic() ? fm.horizontalAdvance("2e-10") + 12 : fm.horizontalAdvance("0000.000") + 20;
+    const AxisTicks xTicks = MakeAxisTicks(ctx_.x, std::max(2, plotRect_.width() / xLabel));
+    yTicks = MakeAxisTicks(ctx_.y, std::max(2, plotRect_.height() / yStep));
 
     // Grid and tick labels; a fixed axis has its labels in the fixed-range colour.
     painter.setPen(Q(colors_[GraphColors::Grid]));
@@ -232,13 +236,28 @@ void Graph::RenderBase(QPainter& painter, const QRect& rect, const Look& look)
         const double py = std::floor(ctx_.y.GetPos(v));
         painter.drawLine(QPointF(plotRect_.left(), py + 0.5), QPointF(plotRect_.right(), py + 0.5));
     }
+    // Minor ticks of logarithmic axes: short marks inside the frame.
+    const double tick = 4 * look.logPixel;
+    painter.setPen(Q(colors_[GraphColors::GridFrame]));
+    for (double v : xTicks.minor) {
+        const double px = std::floor(ctx_.x.GetPos(v)) + 0.5;
+        painter.drawLine(QPointF(px, plotRect_.bottom()), QPointF(px, plotRect_.bottom() - tick));
+        painter.drawLine(QPointF(px, plotRect_.top()), QPointF(px, plotRect_.top() + tick));
+    }
+    for (double v : yTicks.minor) {
+        const double py = std::floor(ctx_.y.GetPos(v)) + 0.5;
+        painter.drawLine(QPointF(plotRect_.left(), py), QPointF(plotRect_.left() + tick, py));
+        painter.drawLine(QPointF(plotRect_.right(), py), QPointF(plotRect_.right() - tick, py));
+    }
     const QColor text = Q(colors_[GraphColors::Text]);
     const QColor fixed = Q(colors_[GraphColors::FixedRangeAxis]);
     painter.setPen(axis_->IsXAuto() ? text : fixed);
     for (std::size_t i = 0; i < xTicks.values.size(); ++i) {
         const QString l = QString::fromStdString(xTicks.labels[i]);
         const int px = int(ctx_.x.GetPos(xTicks.values[i]));
-        painter.drawText(QPoint(px - fm.horizontalAdvance(l) / 2, plotRect_.bottom() + 4 + fm.ascent()), l);
+        // Centred below its tick, but inside the graph at its right end.
+        const int at = std::min(px - fm.horizontalAdvance(l) / 2, rect.right() - fm.horizontalAdvance(l));
+        painter.drawText(QPoint(at, plotRect_.bottom() + 4 + fm.ascent()), l);
     }
     const QString xTitle = Title(xName_, xTicks.unit.empty() ? ctx_.x.GetUnits() : xTicks.unit);
     painter.drawText(QPoint(plotRect_.right() - fm.horizontalAdvance(xTitle),

@@ -36,12 +36,12 @@ std::string Text(double v)
     return buf;
 }
 
-// Every key known and none twice; empty otherwise.
+// Keys apart by spaces, every one known and none twice; empty otherwise.
 std::vector<DeviationKind> Kinds(const std::string& text)
 {
     std::vector<DeviationKind> kinds;
     std::istringstream in(text);
-    for (std::string key; std::getline(in, key, ',');) {
+    for (std::string key; in >> key;) {
         const auto kind = DeviationFromKey(key);
         if (!kind || std::find(kinds.begin(), kinds.end(), *kind) != kinds.end())
             return {};
@@ -77,7 +77,7 @@ void WriteStabilityOptions(const StabilityViewOptions& o)
     SetPrefString(kSection, "Mode", kModes[std::size_t(o.mode)]);
     std::string kinds;
     for (DeviationKind k : o.kinds)
-        kinds += (kinds.empty() ? "" : ",") + std::string(DeviationKey(k));
+        kinds += (kinds.empty() ? "" : " ") + std::string(DeviationKey(k));
     SetPrefString(kSection, "Deviations", kinds);
     SetPrefString(kSection, "Tau Set", kSpacings[std::size_t(o.spacing)]);
     SetPrefString(kSection, "Confidence", Text(o.confidence));

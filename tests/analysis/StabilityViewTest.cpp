@@ -176,7 +176,7 @@ TEST_F(StabilityViewFixture, ACaptureOfRawTimestampsUpdatesTheViewWhileItRuns)
 // The guides' names: all four drawn, inside the plot (not clipped at its edges), clear of
 // each other, of the legend and of every point and error bar; on falling curves (white PM
 // of raw events: the first point top left, the last bottom right), on rising ones (a
-// frequency drift), several kinds at once, in a large and a small pane.
+// frequency drift), several kinds at once, every tau, in a large and a small pane.
 TEST_F(StabilityViewFixture, GuideNamesStayInsideThePlotClearOfPointsLegendAndEachOther)
 {
     const struct {
@@ -184,15 +184,18 @@ TEST_F(StabilityViewFixture, GuideNamesStayInsideThePlotClearOfPointsLegendAndEa
         bool events;
         std::vector<DeviationKind> kinds;
         QSize size;
+        stability::TauSpacing spacing = stability::TauSpacing::Octave;
     } cases[] = {
         {"white PM events", true, {DeviationKind::Oadev}, {1200, 800}},
         {"white PM events, small pane", true, {DeviationKind::Oadev}, {500, 300}},
         {"three kinds", true, {DeviationKind::Adev, DeviationKind::Mdev, DeviationKind::Tdev}, {900, 600}},
         {"drift", false, {DeviationKind::Oadev, DeviationKind::Hdev}, {700, 420}},
+        {"every tau", true, {DeviationKind::Oadev}, {900, 600}, stability::TauSpacing::All},
     };
     for (const auto& c : cases) {
         StabilityViewOptions options;
         options.kinds = c.kinds;
+        options.spacing = c.spacing;
         view.ApplyOptions(options);
         view.resize(c.size);
         if (c.events) {

@@ -146,7 +146,7 @@ TEST_F(StabilityPane, ADamagedOptionInTheProfileGivesItsDefault)
         const char* key;
         const char* text;
     } cases[] = {
-        {"Mode", "spectrum"},     {"Mode", "2"},           {"Deviations", "oadev,bogus"}, {"Deviations", "mdev,mdev"},
+        {"Mode", "spectrum"},     {"Mode", "2"},           {"Deviations", "oadev bogus"}, {"Deviations", "mdev mdev"}, {"Deviations", "adev,mdev"},
         {"Deviations", ""},       {"Tau Set", "weekly"},   {"Confidence", "0.5x"},        {"Confidence", "1.5"},
         {"Confidence", "nan"},    {"Nominal", "ten"},      {"Nominal", "0"},              {"Nominal", "inf"},
         {"Carrier", "-1e6"},      {"Carrier", "1e6 Hz"},

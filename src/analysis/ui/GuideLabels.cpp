@@ -14,22 +14,88 @@ bool Crosses(const QLineF& line, const QRectF& r)
     return ClipToRect(line, r).has_value();
 }
 
-// What covering these costs: a point far more than a curve, a curve more than a guide
-// (its own one included: a name stands beside its line).
-double Cost(const QRectF& r, const GuideLabelScene& scene, const std::vector<QLineF>& guides)
-{
-    double cost = 0;
-    for (const QRectF& p : scene.points)
-        if (r.intersects(p))
-            cost += 1e6;
-    for (const QLineF& c : scene.curves)
-        if (Crosses(c, r))
-            cost += 1e4;
-    for (const QLineF& g : guides)
-        if (Crosses(g, r))
-            cost += 1e3;
-    return cost;
-}
+// Items by the cells of a grid over the plot their bounding boxes touch, so that a
+// place is tested against what lies near it only (the all-tau set has thousands of points).
+class Grid {
+public:
+    static constexpr double kCell = 32;
+
+    explicit Grid(const QRectF& area) : area_(area)
+    {
+        cols_ = std::max(1, int(std::ceil(area.width() / kCell)));
+        rows_ = std::max(1, int(std::ceil(area.height() / kCell)));
+        cells_.resize(std::size_t(cols_) * rows_);
+    }
+    // Nothing outside the area.
+    void Add(const QRectF& box, std::size_t item)
+    {
+        seen_.resize(std::max(seen_.size(), item + 1));
+        if (box.right() >= area_.left() && box.left() <= area_.right() && box.bottom() >= area_.top()
+            && box.top() <= area_.bottom())
+            Visit(box, [&](std::vector<std::size_t>& cell) { cell.push_back(item); });
+    }
+    // Each item near the box once.
+    template <class Fn> void Near(const QRectF& box, Fn fn)
+    {
+        ++stamp_;
+        Visit(box, [&](std::vector<std::size_t>& cell) {
+            for (std::size_t item : cell)
+                if (seen_[item] != stamp_) {
+                    seen_[item] = stamp_;
+                    fn(item);
+                }
+        });
+    }
+
+private:
+    template <class Fn> void Visit(const QRectF& box, Fn fn)
+    {
+        const int c0 = std::clamp(int(std::floor((box.left() - area_.left()) / kCell)), 0, cols_ - 1);
+        const int c1 = std::clamp(int(std::floor((box.right() - area_.left()) / kCell)), 0, cols_ - 1);
+        const int r0 = std::clamp(int(std::floor((box.top() - area_.top()) / kCell)), 0, rows_ - 1);
+        const int r1 = std::clamp(int(std::floor((box.bottom() - area_.top()) / kCell)), 0, rows_ - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                fn(cells_[std::size_t(r) * cols_ + c]);
+    }
+
+    QRectF area_;
+    int cols_ = 1, rows_ = 1;
+    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<unsigned> seen_;
+    unsigned stamp_ = 0;
+};
+
+QRectF Box(const QLineF& l) { return QRectF(l.p1(), l.p2()).normalized(); }
+
+// The points and the curves' segments of a scene, by where they lie (items: the points,
+// then the segments).
+class Obstacles {
+public:
+    explicit Obstacles(const GuideLabelScene& scene) : scene_(scene), grid_(scene.plot)
+    {
+        for (std::size_t i = 0; i < scene.points.size(); ++i)
+            grid_.Add(scene.points[i], i);
+        for (std::size_t i = 0; i < scene.curves.size(); ++i)
+            grid_.Add(Box(scene.curves[i]), scene.points.size() + i);
+    }
+    // What covering them costs: a point far more than a curve.
+    double Cost(const QRectF& r)
+    {
+        double cost = 0;
+        grid_.Near(r, [&](std::size_t item) {
+            if (item < scene_.points.size())
+                cost += r.intersects(scene_.points[item]) ? 1e6 : 0;
+            else
+                cost += Crosses(scene_.curves[item - scene_.points.size()], r) ? 1e4 : 0;
+        });
+        return cost;
+    }
+
+private:
+    const GuideLabelScene& scene_;
+    Grid grid_;
+};
 
 } // namespace
 
@@ -62,6 +128,7 @@ std::vector<std::optional<QRectF>> PlaceGuideLabels(const GuideLabelScene& scene
                                                     const std::vector<QSizeF>& sizes)
 {
     std::vector<std::optional<QRectF>> placed(guides.size());
+    Obstacles obstacles(scene);
     const QRectF inside = scene.plot.adjusted(kGap, kGap, -kGap, -kGap);
     // The shortest guides first: they have the fewest places.
     std::vector<std::size_t> order(guides.size());
@@ -90,7 +157,11 @@ std::vector<std::optional<QRectF>> PlaceGuideLabels(const GuideLabelScene& scene
                 if (std::any_of(placed.begin(), placed.end(),
                                 [&](const std::optional<QRectF>& o) { return o && clear.intersects(*o); }))
                     continue;
-                const double cost = Cost(r, scene, guides) + step * guide.length() / kSteps * 0.1;
+                // Crossing a guide (its own one too: a name stands beside its line) costs
+                // less than covering a curve.
+                double cost = obstacles.Cost(r) + step * guide.length() / kSteps * 0.1;
+                for (const QLineF& other : guides)
+                    cost += Crosses(other, r) ? 1e3 : 0;
                 if (cost < best) {
                     best = cost;
                     placed[g] = r;

@@ -127,15 +127,18 @@ void BM_NaiveRedraw(benchmark::State& state)
     }
 }
 
-// A live capture: 100 samples arrive at a series of 10 million, then the widget paints.
-// Preset axes (a capture that knows its span) let the paint extend the cached base;
-// automatic axes rescale on every append, so every paint is a full redraw.
+// A live capture: 100 samples arrive at a series of 10 million that receives, then the
+// widget paints. Preset axes (a capture that knows its span) and automatic axes (rounded
+// outward while the series receives) both let the paint extend the cached base while
+// the range holds; "incremental" tells the share of such paints, the rest are full
+// redraws where the automatic range grew (BM_FullRedraw is the pane drawn afresh).
 void BM_Append100AndRepaint(benchmark::State& state)
 {
     const bool preset = state.range(0) != 0;
     constexpr std::size_t n = 10'000'000;
     ViewData s;
     s.SetUnits("Hz");
+    s.InitDataTransfer(false);
     Signal signal;
     Fill(s, 0, n, signal);
     GraphAxis axis(5, true, GraphAxis::YFromData, false);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "plotcore/PageMemory.h"
 #include "plotcore/SourceData.h"
 
 namespace {
@@ -83,8 +84,8 @@ void BM_PlainCopy10M(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCopy10M)->Unit(benchmark::kMillisecond);
 
-// The floor of building anything new: first touch of as many fresh bytes as the series
-// stores (x, y, slope flag: 17 bytes a sample), one thread.
+// First touch of as many fresh bytes as the series stores (x, y, slope flag: 17 bytes a
+// sample) in ordinary 4 KiB pages, one thread: what the peer's copy pays.
 void BM_FreshPages10M(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -95,6 +96,21 @@ void BM_FreshPages10M(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FreshPages10M)->Unit(benchmark::kMillisecond);
+
+// The same bytes in the series' own large blocks (huge pages where the system has them):
+// the floor of a series built into fresh storage.
+void BM_FreshHugePages10M(benchmark::State& state)
+{
+    constexpr std::size_t bytes = 17 * kTenMillion;
+    for (auto _ : state) {
+        char* block = static_cast<char*>(plotcore::AllocatePages(bytes));
+        for (std::size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        benchmark::DoNotOptimize(block);
+        plotcore::FreePages(block, bytes);
+    }
+}
+BENCHMARK(BM_FreshHugePages10M)->Unit(benchmark::kMillisecond);
 
 void BM_Columns1920Over10M(benchmark::State& state)
 {

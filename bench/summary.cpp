@@ -3,7 +3,7 @@
 //
 // Peers file: one pair a line, "name = peer name ; what the peer is"; '#' starts a
 // comment. A benchmark may have several peers (a row each); one that is some pair's
-// peer gets no row of its own.
+// peer gets no row of its own unless it has peers itself.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -141,9 +141,9 @@ int main(int argc, char** argv)
     };
     row("program", "benchmark", "time", "peer", "peer time", "ratio");
     for (const Result& r : results) {
-        if (asPeer.contains(r.name))
-            continue;
         const QList<Peer> mine = peers.values(r.name);
+        if (asPeer.contains(r.name) && mine.isEmpty())
+            continue;
         if (mine.isEmpty())
             row(r.program, r.name, Time(r.ms), "", "", "");
         // values() lists the last inserted first

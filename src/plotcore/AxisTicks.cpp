@@ -14,12 +14,7 @@ namespace {
 // its steps too.
 double NiceStep(double lo, double hi, int maxTicks)
 {
-    const double raw = (hi * 0.5 - lo * 0.5) / std::max(1, maxTicks - 1) * 2;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double f : {1.0, 2.0, 5.0, 10.0})
-        if (f * p >= raw)
-            return f * p;
-    return 10.0 * p;
+    return NiceStepAtLeast((hi * 0.5 - lo * 0.5) / std::max(1, maxTicks - 1) * 2);
 }
 
 // Labels of magnitudes from this on are written with an exponent.
@@ -41,6 +36,15 @@ std::string Label(double v, int decimals, bool withExponent)
 }
 
 } // namespace
+
+double NiceStepAtLeast(double raw)
+{
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * p >= raw)
+            return f * p;
+    return 10.0 * p;
+}
 
 namespace {
 

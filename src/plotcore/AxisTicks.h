@@ -22,3 +22,6 @@ struct AxisTicks {
 // chosen from the largest magnitude on the axis, with as many decimals as the step
 // needs; magnitudes of 1e7 and more (after the prefix) are written with an exponent.
 PLOTCORE_EXPORT AxisTicks MakeAxisTicks(const AxisData& axis, int maxTicks);
+
+// The smallest of 1, 2 or 5 times a power of ten that is not below raw (raw > 0).
+PLOTCORE_EXPORT double NiceStepAtLeast(double raw);

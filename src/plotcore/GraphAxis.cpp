@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plotcore/AxisTicks.h"
 #include "plotcore/SourceData.h"
 
 namespace {
@@ -26,6 +27,31 @@ void Positive(double& lo, double& hi)
         lo = hi / 1000.0;
     if (!(hi > lo))
         hi = lo * 10.0;
+}
+
+// While a series receives, its automatic range is rounded outward to whole steps of
+// about a twentieth of its span (1, 2 or 5 times a power of ten): it then holds while
+// new samples stay inside it, and the graph extends its picture instead of drawing it
+// afresh. keepLow: lo stays (the first sample's x) and the span is rounded up.
+constexpr double kHoldSteps = 20.0;
+
+void HoldOutward(double& lo, double& hi, bool keepLow)
+{
+    const double span = hi - lo;
+    if (!(span > 0) || !std::isfinite(span))
+        return;
+    const double step = NiceStepAtLeast(span / kHoldSteps);
+    double a = keepLow ? lo : std::floor(lo / step) * step;
+    double b = keepLow ? lo + std::ceil(span / step) * step : std::ceil(hi / step) * step;
+    // Rounding of the division may leave an end a step short.
+    if (a > lo)
+        a -= step;
+    if (b < hi)
+        b += step;
+    if (std::isfinite(a) && std::isfinite(b) && a <= lo && b >= hi) {
+        lo = a;
+        hi = b;
+    }
 }
 
 void Order(double& a, double& b)
@@ -258,6 +284,13 @@ void GraphAxis::Compute(const SourceData* data, std::size_t n, AxisData& x, Axis
     }
     Widen(x0, x1);
     Widen(y0, y1);
+    // Only a source series grows by appends; computed ones are drawn afresh anyway.
+    if (data && n > 0 && data->IsReceiving() && !data->GetParent()) {
+        if (!xLog_ && !zoomed_)
+            HoldOutward(x0, x1, true);
+        if (!yLog_)
+            HoldOutward(y0, y1, false);
+    }
     if (preset_) {
         x0 = presetX0_;
         x1 = presetX1_;

@@ -5,9 +5,12 @@
 // range (set by the user, per axis), or automatic from the series' range (SourceData::
 // GetRange, computed by SetIntervalParams): x over the drawn samples, y over them
 // widened by the margin on both sides (and reaching down or up to zero for a from-zero
-// axis). A zoom narrows an automatic x range to a window; y then follows the samples
-// inside it. Scale flags make an axis logarithmic (the Allan deviations are shown
-// log-log); totalize flags make an axis count in whole numbers. Every change of the
+// axis). While a source series (one without parent) receives, an automatic linear
+// range is rounded outward to whole steps of about a twentieth of its span (x keeps
+// its start), so it holds while samples stay inside. A zoom narrows an automatic x
+// range to a window; y then follows the samples inside it. Scale flags make an axis
+// logarithmic (the Allan deviations are shown log-log); totalize flags make an axis
+// count in whole numbers. Every change of the
 // settings advances GetChangeCount, so a graph knows to rescale. Thread-safe: the
 // capture presets the axes while the UI thread draws.
 

@@ -5,7 +5,8 @@
 // machine holds, and growing never copies or frees what is already stored. One thread
 // writes (Set at the next index, in order); any thread may read an index below a count
 // that the writer published afterwards with release order (the owner does that).
-// Clear frees everything; the owner guarantees that nobody reads meanwhile.
+// Clear frees everything; the owner guarantees that nobody reads meanwhile. Large
+// segments are huge-page blocks (PageMemory.h).
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,9 @@
 #include <bit>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+
+#include "plotcore/PageMemory.h"
 
 namespace plotcore {
 
@@ -21,6 +25,7 @@ class SegmentedArray {
 public:
     static constexpr std::size_t kBase = std::size_t(1) << BaseBits;
     static constexpr unsigned kSegments = 40;
+    static_assert(std::is_trivially_destructible_v<T>, "segments are freed without destructors");
 
     SegmentedArray() = default;
     ~SegmentedArray() { Clear(); }
@@ -77,8 +82,8 @@ public:
 
     void Clear()
     {
-        for (auto& s : segments_)
-            delete[] s.exchange(nullptr, std::memory_order_acq_rel);
+        for (unsigned s = 0; s < kSegments; ++s)
+            FreePages(segments_[s].exchange(nullptr, std::memory_order_acq_rel), Bytes(s));
     }
 
 private:
@@ -90,12 +95,17 @@ private:
             return nullptr;
         T* seg = segments_[s].load(std::memory_order_relaxed);
         if (!seg) {
-            seg = new (std::nothrow) T[kBase << s];
-            if (seg)
-                segments_[s].store(seg, std::memory_order_release);
+            seg = static_cast<T*>(AllocatePages(Bytes(s)));
+            if (!seg)
+                return nullptr;
+            if constexpr (!std::is_trivially_default_constructible_v<T>)
+                std::uninitialized_default_construct_n(seg, kBase << s);
+            segments_[s].store(seg, std::memory_order_release);
         }
         return seg;
     }
+
+    static constexpr std::size_t Bytes(unsigned s) { return (kBase << s) * sizeof(T); }
 
     struct Place {
         unsigned segment;

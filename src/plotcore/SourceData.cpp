@@ -198,19 +198,24 @@ bool SourceData::AddBlock(const double* x, const double* y, std::size_t n, bool 
         return false;
     pyramid_.AppendBlock(y, n, count);
     double lo = xMin_.load(std::memory_order_relaxed), hi = xMax_.load(std::memory_order_relaxed);
-    bool ascending = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = x[i];
-        // As Add: a non-finite x, or one below the largest so far, ends the ascent.
-        if (!std::isfinite(v) || (count + i > 0 && v < hi))
-            ascending = false;
-        if (v < lo)
-            lo = v;
-        if (v > hi)
-            hi = v;
-    }
-    if (!ascending)
+    // The usual block ascends: then its ends are its extremes, and finite ends with no
+    // step down between them mean every x is finite (a NaN fails every comparison).
+    bool steps = n > 0;
+    for (std::size_t i = 1; i < n; ++i)
+        steps &= x[i] >= x[i - 1];
+    if (steps && std::isfinite(x[0]) && std::isfinite(x[n - 1]) && (count == 0 || x[0] >= hi)) {
+        lo = std::min(lo, x[0]);
+        hi = std::max(hi, x[n - 1]);
+    } else if (n > 0) {
         ascending_.store(false, std::memory_order_relaxed);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = x[i];
+            if (v < lo)
+                lo = v;
+            if (v > hi)
+                hi = v;
+        }
+    }
     xMin_.store(lo, std::memory_order_relaxed);
     xMax_.store(hi, std::memory_order_relaxed);
     count_.store(count + n, std::memory_order_release);

@@ -1,5 +1,6 @@
 # bench-summary on result files: ratios both ways, units, a peer not run, the peers'
-# own rows and aggregates left out; a malformed peers file fails.
+# own rows (unless they have peers of their own) and aggregates left out; a malformed
+# peers file fails.
 # An empty result file is a program whose benchmarks were all filtered out.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bench_empty.json "")
 execute_process(COMMAND ${SUMMARY} ${FIXTURES}/peers.txt ${FIXTURES}/bench_alpha.json ${FIXTURES}/bench_beta.json
@@ -11,6 +12,7 @@ endif()
 foreach(expected
     "alpha +Ours/22 +50.0 ms +the reference +100 ms +2.00x faster"
     "alpha +Slow +3.00 ms +a faster peer +1.50 ms +2.00x slower"
+    "alpha +Slow +3.00 ms +a case with a peer of its own +50.0 ms +16.67x faster"
     "beta +Alone +250 ns +never run \\(not run\\)")
   if(NOT out MATCHES "${expected}")
     message(FATAL_ERROR "missing \"${expected}\" in:\n${out}")

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
 #include "plotcore/AxisTicks.h"
 #include "plotcore/FormatUnitValue.h"
 #include "plotcore/GraphAxis.h"
@@ -37,6 +42,95 @@ TEST(GraphAxis, AutomaticRangesFollowTheData)
             EXPECT_EQ(x.GetMax(), 2.0 + double(c.ys.size() - 1));
         }
     }
+}
+
+// While a source series receives, the automatic range is the exact one rounded outward
+// to whole steps of a twentieth of the span or more (x keeps its start); it holds while
+// appended samples stay inside it, grows when one falls outside, and is the exact range
+// again once the transfer ends.
+TEST(GraphAxis, WhileReceivingTheAutomaticRangeIsRoundedOutwardAndHolds)
+{
+    struct Case {
+        const char* name;
+        int yRange;
+        double x0, dx;
+        std::vector<double> ys;
+        double held[4];     // x0, x1, y0, y1 while receiving
+        double inside[2];   // a sample (dx after the last) inside the held range
+        double outside[2];  // and one outside it
+        double exact[4];    // once the transfer ended (with `inside` and `outside`)
+    } cases[] = {
+        {"around 10 MHz", GraphAxis::YFromData, 0.0, 9.25, {1e7 - 50, 1e7 + 50, 1e7, 1e7 + 10, 1e7 - 10},
+         {0.0, 38.0, 9999940, 10000060}, {37.5, 1e7 + 52}, {39.0, 1e7}, {0.0, 39.0, 9999944.9, 10000057.1}},
+        {"late start", GraphAxis::YFromData, 1000.0, 0.25, {10, 20, 15, 12, 18, 11, 19, 13, 17, 14},
+         {1000.0, 1002.4, 9, 21}, {1002.3, 20.3}, {1002.65, 10}, {1000.0, 1002.65, 9.485, 20.815}},
+        {"bars from zero", GraphAxis::YFromZero, 0.0, 7.25, {2, 4},
+         {0.0, 7.5, 0, 4.5}, {7.4, 4.05}, {7.75, 4.6}, {0.0, 7.75, 0, 4.6 * 1.1}},
+    };
+    for (const Case& c : cases) {
+        SourceData s;
+        s.InitDataTransfer(false);
+        std::size_t i = 0;
+        for (; i < c.ys.size(); ++i)
+            s.Add(c.x0 + c.dx * double(i), c.ys[i], false);
+        GraphAxis axis(c.yRange == GraphAxis::YFromZero ? 10 : 5, true, c.yRange, false);
+        AxisData x, y;
+        auto compute = [&] {
+            s.SetIntervalParams();
+            axis.Compute(&s, s.GetnSamples(), x, y);
+            return std::vector<double>{x.GetMin(), x.GetMax(), y.GetMin(), y.GetMax()};
+        };
+        const std::vector<double> held(std::begin(c.held), std::end(c.held));
+        const std::vector<double> first = compute();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(first[std::size_t(k)], held[std::size_t(k)], 1e-9 * std::fabs(held[std::size_t(k)]) + 1e-12)
+                << c.name << " end " << k;
+        s.Add(c.inside[0], c.inside[1], false);
+        EXPECT_EQ(compute(), first) << c.name << ": a sample inside moved the range";
+        s.Add(c.outside[0], c.outside[1], false);
+        const std::vector<double> grown = compute();
+        EXPECT_EQ(grown[0], first[0]) << c.name;
+        EXPECT_GE(grown[1], c.outside[0]) << c.name;
+        EXPECT_GT(grown[1] - grown[0] + grown[3] - grown[2], first[1] - first[0] + first[3] - first[2]) << c.name;
+        EXPECT_LE(grown[2], std::min(c.outside[1], first[2])) << c.name;
+        EXPECT_GE(grown[3], std::max(c.outside[1], first[3])) << c.name;
+        ASSERT_TRUE(s.TermDataTransfer());
+        const std::vector<double> exact = compute();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(exact[std::size_t(k)], c.exact[k], 1e-9 * std::fabs(c.exact[k]) + 1e-12) << c.name << " end " << k;
+    }
+}
+
+// A computed series (one with a parent), a logarithmic axis and a zoomed x axis keep
+// the exact range while receiving.
+TEST(GraphAxis, OnlyALinearSourceSeriesIsRounded)
+{
+    SourceData parent, derived;
+    derived.Init("derived", &parent);
+    derived.SetReceiving(true);
+    derived.Add(0.0, 10, false);
+    derived.Add(0.25, 20, false);
+    derived.SetIntervalParams();
+    AxisData x, y;
+    GraphAxis axis(5, true, GraphAxis::YFromData, false);
+    axis.Compute(&derived, 2, x, y);
+    EXPECT_EQ(x.GetMax(), 0.25);
+    EXPECT_DOUBLE_EQ(y.GetMax(), 20.5);
+
+    SourceData source;
+    source.InitDataTransfer(false);
+    source.Add(1.0, 10, false);
+    source.Add(1.25, 20, false);
+    source.SetIntervalParams();
+    GraphAxis logs(5, true, GraphAxis::YFromData, true);
+    logs.SetScaleFlags(true, true);
+    logs.Compute(&source, 2, x, y);
+    EXPECT_EQ(x.GetMax(), 1.25);
+    EXPECT_EQ(y.GetMax(), 20);
+    axis.Zoom(1.0, 1.2);
+    axis.Compute(&source, 2, x, y);
+    EXPECT_EQ(x.GetMin(), 1.0);
+    EXPECT_EQ(x.GetMax(), 1.2);
 }
 
 TEST(GraphAxis, PresetAndFixedRangesTakePrecedence)

@@ -6,12 +6,15 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TraceImage.h"
 #include "plotcore/GraphAxis.h"
@@ -22,6 +25,22 @@
 namespace {
 
 // --- incremental repaint ---
+
+// "" when two images of one size are equal, else how many pixels differ and the first few.
+std::string PixelsDiffering(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    QString where;
+    for (int py = 0; py < a.height(); ++py)
+        for (int px = 0; px < a.width(); ++px)
+            if (a.pixel(px, py) != b.pixel(px, py) && ++differing <= 5)
+                where += QString(" (%1,%2: %3 against %4)")
+                             .arg(px)
+                             .arg(py)
+                             .arg(a.pixel(px, py), 0, 16)
+                             .arg(b.pixel(px, py), 0, 16);
+    return differing ? QString("%1 pixels differ, at%2").arg(differing).arg(where).toStdString() : std::string();
+}
 
 struct AppendCase {
     const char* name;
@@ -77,20 +96,8 @@ TEST_P(IncrementalRepaint, EqualsAFullRepaint)
     wholeView.render(&image);
     ASSERT_EQ(wholeView.IncrementalFrames(), 0);
 
-    const QImage& a = liveView.BaseImage();
-    const QImage& b = wholeView.BaseImage();
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    QString where;
-    for (int py = 0; py < a.height(); ++py)
-        for (int px = 0; px < a.width(); ++px)
-            if (a.pixel(px, py) != b.pixel(px, py) && ++differing <= 5)
-                where += QString(" (%1,%2: %3 against %4)")
-                             .arg(px)
-                             .arg(py)
-                             .arg(a.pixel(px, py), 0, 16)
-                             .arg(b.pixel(px, py), 0, 16);
-    EXPECT_EQ(differing, 0) << c.name << ": pixels differ at" << where.toStdString();
+    ASSERT_EQ(liveView.BaseImage().size(), wholeView.BaseImage().size());
+    EXPECT_EQ(PixelsDiffering(liveView.BaseImage(), wholeView.BaseImage()), "") << c.name;
     ViewData::SetDrawStyle(ViewData::DrawLines);
 }
 
@@ -100,6 +107,90 @@ INSTANTIATE_TEST_SUITE_P(Appends, IncrementalRepaint,
                                            AppendCase{"dense dots and lines", 60000, 5, ViewData::DrawDotsAndLines},
                                            AppendCase{"sparse dots", 150, 6, ViewData::DrawDots}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// Automatic axes on a series that receives: while the rounded range holds, a paint only
+// extends the trace; when an append moves the range, the pane is drawn afresh. Either
+// way the pane equals a pane that draws the same samples at once.
+struct AutoAppendCase {
+    const char* name;
+    std::size_t first;                  // samples before the first paint
+    std::vector<std::size_t> batches;   // then appended and painted, batch by batch
+    std::size_t spikeAt;                // a sample far above the others (0: none)
+    int drawStyle;
+};
+
+void PrintTo(const AutoAppendCase& c, std::ostream* os) { *os << c.name; }
+
+class AutomaticAxesRepaint : public ::testing::TestWithParam<AutoAppendCase> {};
+
+TEST_P(AutomaticAxesRepaint, EqualsAFullRepaintWhetherTheRangeHoldsOrGrows)
+{
+    const AutoAppendCase c = GetParam();
+    ASSERT_TRUE(ViewData::SetDrawStyle(c.drawStyle) || ViewData::GetDrawStyle() == c.drawStyle);
+    std::size_t total = c.first;
+    for (std::size_t b : c.batches)
+        total += b;
+    std::mt19937 rng(5);
+    std::normal_distribution<double> step(0.0, 1.0);
+    std::vector<double> ys(total);
+    double y = 0;
+    for (double& v : ys)
+        v = std::clamp(y += step(rng), -40.0, 40.0);
+    if (c.spikeAt)
+        ys[c.spikeAt] = 300;
+
+    auto show = [](CSingleGraphView& view, ViewData& s) {
+        view.AddViewData(&s);
+        view.resize(331, 207);
+    };
+    ViewData live;
+    live.InitDataTransfer(false);
+    CSingleGraphView liveView;
+    show(liveView, live);
+    QImage image(liveView.size(), QImage::Format_RGB32);
+    for (std::size_t i = 0; i < c.first; ++i)
+        live.Add(double(i), ys[i], false);
+    liveView.render(&image);
+    std::size_t next = c.first;
+    int held = 0, moved = 0;
+    for (std::size_t b : c.batches) {
+        const AxisData x = liveView.XAxis(), yAxis = liveView.YAxis();
+        const int incremental = liveView.IncrementalFrames();
+        for (const std::size_t end = next + b; next < end; ++next)
+            live.Add(double(next), ys[next], false);
+        liveView.render(&image);
+        const bool same = liveView.XAxis().GetMin() == x.GetMin() && liveView.XAxis().GetMax() == x.GetMax()
+            && liveView.YAxis().GetMin() == yAxis.GetMin() && liveView.YAxis().GetMax() == yAxis.GetMax();
+        (same ? held : moved) += 1;
+        EXPECT_EQ(liveView.IncrementalFrames() - incremental, same ? 1 : 0)
+            << c.name << " at " << next << (same ? ": the range held, yet the pane was drawn afresh"
+                                                 : ": the range moved, yet the pane was only extended");
+
+        ViewData whole;
+        whole.InitDataTransfer(false);
+        for (std::size_t i = 0; i < next; ++i)
+            whole.Add(double(i), ys[i], false);
+        CSingleGraphView wholeView;
+        show(wholeView, whole);
+        QImage wholeImage(wholeView.size(), QImage::Format_RGB32);
+        wholeView.render(&wholeImage);
+        ASSERT_EQ(wholeView.IncrementalFrames(), 0);
+        ASSERT_EQ(liveView.BaseImage().size(), wholeView.BaseImage().size());
+        EXPECT_EQ(PixelsDiffering(liveView.BaseImage(), wholeView.BaseImage()), "") << c.name << " at " << next;
+    }
+    // Each case both extends and redraws.
+    EXPECT_GT(held, 0) << c.name;
+    EXPECT_GT(moved, 0) << c.name;
+    ViewData::SetDrawStyle(ViewData::DrawLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Appends, AutomaticAxesRepaint,
+    ::testing::Values(AutoAppendCase{"dense lines", 20000, {300, 300, 300, 300, 2500, 40, 900, 300}, 0, ViewData::DrawLines},
+                      AutoAppendCase{"dense lines, a spike", 20000, {200, 200, 200, 200}, 20450, ViewData::DrawLines},
+                      AutoAppendCase{"sparse dots and lines", 50, {1, 2, 2, 1, 30, 1, 1}, 0, ViewData::DrawDotsAndLines},
+                      AutoAppendCase{"sparse dots", 50, {1, 1, 2, 40, 1}, 0, ViewData::DrawDots}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 // --- readers during transfers ---
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,44 @@ TEST(SourceData, AddBlockEqualsAddsOneByOne)
                 ASSERT_EQ(hi1, hi2) << c.block << " " << from << ".." << to;
             }
     }
+}
+
+// Past the segments that are huge-page blocks (x and y from 2^18 samples, the slope
+// flags and the pyramid's first level from about 2^21), with NaN in every place of a
+// pyramid block: every block of the first two levels, and ranges across them, hold
+// what the same samples added one by one give.
+TEST(SourceData, BlocksIntoLargeSegmentsBuildThePyramidOfSingleAdds)
+{
+    constexpr std::size_t n = (std::size_t(1) << 21) + 300000 + 7;
+    std::vector<double> x(n), y(n);
+    std::uint64_t state = 99;
+    for (std::size_t i = 0; i < n; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        x[i] = double(i) * 1e-3;
+        y[i] = (i / 16) % 37 == i % 16 ? std::nan("") : double(state >> 20);
+    }
+    SourceData one, block;
+    for (std::size_t i = 0; i < n; ++i)
+        ASSERT_TRUE(one.Add(x[i], y[i], false));
+    for (std::size_t i = 0; i < n; i += 4096)
+        ASSERT_TRUE(block.AddBlock(x.data() + i, y.data() + i, std::min<std::size_t>(4096, n - i), false));
+    ASSERT_EQ(block.GetnSamples(), n);
+    EXPECT_TRUE(block.IsAscending());
+    EXPECT_EQ(block.xGlobalMaxGet(), x[n - 1]);
+    for (std::size_t i = 0; i < n; i += 4093) {
+        ASSERT_EQ(block.xGet(i), x[i]);
+        ASSERT_FALSE(block.slopeGet(i));
+    }
+    ASSERT_FALSE(block.slopeGet(n - 1));
+    for (const std::size_t size : {std::size_t(16), std::size_t(256), std::size_t(65536 + 5)})
+        for (std::size_t from = 0; from < n; from += size) {
+            const std::size_t to = std::min(n, from + size);
+            double lo1, hi1, lo2, hi2;
+            one.yMinMax(from, to, lo1, hi1);
+            block.yMinMax(from, to, lo2, hi2);
+            ASSERT_EQ(lo1, lo2) << from << ".." << to;
+            ASSERT_EQ(hi1, hi2) << from << ".." << to;
+        }
 }
 
 // A refill into kept storage, shorter and with other values, reads as a fresh series.

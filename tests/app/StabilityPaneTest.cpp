@@ -123,13 +123,12 @@ TEST_F(StabilityPane, TheOptionsSetInTheDialogAreBackAfterARestart)
         d.CarrierEdit()->setText("5e6");
     });
     options->trigger();
-    StabilityViewOptions wanted;
-    wanted.mode = StabilityMode::SsbPhaseNoise;
-    wanted.kinds = {DeviationKind::Mdev, DeviationKind::Tdev};
-    wanted.spacing = stability::TauSpacing::Decade;
-    wanted.confidence = 0.95;
-    wanted.nominal = 10.000001e6;
-    wanted.carrier = 5e6;
+    const StabilityViewOptions wanted{.kinds = {DeviationKind::Mdev, DeviationKind::Tdev},
+                                      .spacing = stability::TauSpacing::Decade,
+                                      .confidence = 0.95,
+                                      .nominal = 10.000001e6,
+                                      .mode = StabilityMode::SsbPhaseNoise,
+                                      .carrier = 5e6};
     ASSERT_EQ(DataSet::Instance().Stability().Options(), wanted);
     TearDownProgram();
 
@@ -146,19 +145,18 @@ TEST_F(StabilityPane, ADamagedOptionInTheProfileGivesItsDefault)
         const char* key;
         const char* text;
     } cases[] = {
-        {"Mode", "spectrum"},     {"Mode", "2"},           {"Deviations", "oadev bogus"}, {"Deviations", "mdev mdev"}, {"Deviations", "adev,mdev"},
-        {"Deviations", ""},       {"Tau Set", "weekly"},   {"Confidence", "0.5x"},        {"Confidence", "1.5"},
-        {"Confidence", "nan"},    {"Nominal", "ten"},      {"Nominal", "0"},              {"Nominal", "inf"},
-        {"Carrier", "-1e6"},      {"Carrier", "1e6 Hz"},
+        {"Mode", "spectrum"},     {"Mode", "2"},         {"Deviations", "oadev bogus"}, {"Deviations", "mdev mdev"},
+        {"Deviations", "adev,mdev"}, {"Deviations", ""}, {"Tau Set", "weekly"},       {"Confidence", "0.5x"},
+        {"Confidence", "1.5"},    {"Confidence", "nan"}, {"Nominal", "ten"},          {"Nominal", "0"},
+        {"Nominal", "inf"},       {"Carrier", "-1e6"},   {"Carrier", "1e6 Hz"},
     };
     const StabilityViewOptions defaults;
-    StabilityViewOptions stored;
-    stored.mode = StabilityMode::PhaseNoise;
-    stored.kinds = {DeviationKind::Hdev, DeviationKind::Mtie};
-    stored.spacing = stability::TauSpacing::All;
-    stored.confidence = 0.9;
-    stored.nominal = 5e6;
-    stored.carrier = 1e9;
+    const StabilityViewOptions stored{.kinds = {DeviationKind::Hdev, DeviationKind::Mtie},
+                                      .spacing = stability::TauSpacing::All,
+                                      .confidence = 0.9,
+                                      .nominal = 5e6,
+                                      .mode = StabilityMode::PhaseNoise,
+                                      .carrier = 1e9};
     for (const auto& c : cases) {
         WriteStabilityOptions(stored);
         SetPrefString("Stability", c.key, c.text);

@@ -19,6 +19,7 @@ public:
     virtual void Advance(double now) = 0;            // let measurements progress to now
     virtual double NextEventTime() const = 0;        // next change; infinity when none
     virtual void SetNonFiniteEvery(long long every) = 0; // fault: every Nth fetched value NaN
+    virtual void SetSettleTimes(double input, double timer) = 0;   // InstrumentConfig
 };
 
 } // namespace sim

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -114,18 +115,35 @@ void FamilyCounter::Reset()
 
 void FamilyCounter::Attach(ScpiEngine& engine)
 {
-    engine.SetOperationPending([this] { return acquisition_.Running(); });
+    engine.SetOperationPending([this] { return acquisition_.Running() || Settling(); });
     RegisterCommands(engine);
+    for (const char* pattern : {":INPut#:ATTenuation", ":INPut#:IMPedance", ":INPut#:COUPling", ":INPut:HYSTeresis",
+                                ":INPut#:LEVel[:ABSolute]", ":INPut#:FILTer[:LPASs][:STATe]"})
+        engine.MarkSettling(pattern, kInputSettling);
+    for (const char* pattern : {":ARM[:STARt]:DELay", "[:SENSe]:ACQuisition:HOFF:TIME", ":SDELay"})
+        engine.MarkSettling(pattern, kTimerSettling);
+    engine.OnSettling([this](double now, int kind) { BeginSettling(now, kind == kInputSettling ? settleTime_ : timerSettleTime_); });
 }
 
 void FamilyCounter::Advance(double now)
 {
+    now_ = std::max(now_, now);
     acquisition_.Advance(now);
 }
 
 double FamilyCounter::NextEventTime() const
 {
-    return acquisition_.NextEventTime();
+    const double next = acquisition_.NextEventTime();
+    return Settling() ? std::min(next, settledAt_) : next;
+}
+
+void FamilyCounter::BeginSettling(double now, double seconds)
+{
+    if (seconds <= 0.0)
+        return;
+    if (!(now < settledAt_))
+        settled_ = s_;
+    settledAt_ = std::max(settledAt_, now + seconds);
 }
 
 const InputSignal* FamilyCounter::SignalOf(int channel) const
@@ -540,6 +558,33 @@ void FamilyCounter::StartAcquisition(double now)
 {
     if (acquisition_.Running())
         throw ScpiError(-213, "Init ignored");
+    if (!(now < settledAt_)) {
+        StartWithSettings(now);
+        return;
+    }
+    // Too early: the analog settings of before act, everything else as set now.
+    CounterState mixed = s_;
+    for (size_t i = 0; i < std::size(mixed.input); ++i) {
+        InputState& in = mixed.input[i];
+        const InputState& old = settled_.input[i];
+        in.level = old.level;
+        in.attenuation = old.attenuation;
+        in.coupling = old.coupling;
+        in.impedance = old.impedance;
+        in.filter = old.filter;
+    }
+    mixed.hysteresis = settled_.hysteresis;
+    mixed.armDelay = settled_.armDelay;
+    mixed.holdOffTime = settled_.holdOffTime;
+    mixed.startDelay = settled_.startDelay;
+    const CounterState current = s_;
+    s_ = mixed;
+    StartWithSettings(now);   // throws nothing once no acquisition runs
+    s_ = current;
+}
+
+void FamilyCounter::StartWithSettings(double now)
+{
     const FunctionInfo& f = kFunctions[s_.function];
     AcquisitionSetup setup;
     setup.function = s_.function;

@@ -35,6 +35,11 @@ public:
     void Advance(double now) override;
     double NextEventTime() const override;
     void SetNonFiniteEvery(long long every) override { nonFiniteEvery_ = every; }
+    void SetSettleTimes(double input, double timer) override
+    {
+        settleTime_ = input > 0.0 ? input : 0.0;
+        timerSettleTime_ = timer > 0.0 ? timer : 0.0;
+    }
 
     const CounterState& Settings() const { return s_; }
     const Acquisition& CurrentAcquisition() const { return acquisition_; }
@@ -49,6 +54,12 @@ private:
     void RegisterMiscCommands(ScpiEngine& engine);
     void RegisterFetchCommands(ScpiEngine& engine);
     void StartAcquisition(double now);
+    void StartWithSettings(double now);   // the acquisition of the settings s_ holds
+    // A settling command comes: the settings in force so far stay in force until it settles.
+    void BeginSettling(double now, double seconds);
+    static constexpr int kInputSettling = 1;
+    static constexpr int kTimerSettling = 2;
+    bool Settling() const { return now_ < settledAt_; }
     std::string EncodeSamples(size_t count);
     std::string EncodeValue(double v);
     double WrappedStamp(double stamp) const;
@@ -69,6 +80,11 @@ private:
     CounterState s_;
     Acquisition acquisition_;
     bool readRunning_ = false;
+    double settleTime_ = 0.0;
+    double timerSettleTime_ = 0.0;
+    double now_ = 0.0;        // of the last Advance
+    double settledAt_ = 0.0;  // the analog settings are settled from then on
+    CounterState settled_;    // the settings a measurement started before then sees
     long long nonFiniteEvery_ = 0;
     long long encoded_ = 0; // values sent, for the non-finite fault
     size_t finiteEncoded_ = 0; // finite values of the last EncodeSamples

@@ -134,12 +134,19 @@ std::int64_t InputSignal::SyncedEdgesBetween(std::int64_t k1, std::int64_t k2, d
 
 std::int64_t InputSignal::FirstCrossingAtOrAfter(double t) const
 {
-    std::int64_t k = static_cast<std::int64_t>(std::ceil(Phase(t)));
-    // Rounding in Phase may put the estimate one off; settle on the ideal times.
-    while (IdealCrossingTime(k) < t)
-        ++k;
-    while (IdealCrossingTime(k - 1) >= t)
-        --k;
+    const double p = Phase(t);
+    std::int64_t k = static_cast<std::int64_t>(std::ceil(p));
+    // Rounding in Phase may put the estimate one off; settle on the ideal times. Where p
+    // lies farther from both whole cycles than rounding and the solver's tolerance can
+    // move it, the ideal times would only confirm k: they are not solved for that.
+    const double margin = 1e-6 + 1e-12 * (std::fabs(p) + std::fabs(fmPhaseScale_ * 2.0 * std::numbers::pi * s_.fmRate * t));
+    const double kd = static_cast<double>(k);
+    if (kd - p <= margin)
+        while (IdealCrossingTime(k) < t)
+            ++k;
+    if (k != static_cast<std::int64_t>(kd) || p - (kd - 1.0) <= margin)
+        while (IdealCrossingTime(k - 1) >= t)
+            --k;
     return NextEdge(k);
 }
 
@@ -224,24 +231,60 @@ double InputSignal::EdgeTime(double t) const
 
 double InputSignal::IdealPhaseTime(double target) const
 {
-    double t = (target - s_.phase) / s_.carrier;
-    if (fmPhaseScale_ != 0.0) {
-        for (int i = 0; i < 8; ++i) {
-            double err = Phase(t) - target;
-            t -= err / Frequency(t);
-            if (std::fabs(err) < 1e-9)
-                break;
+    if (fmPhaseScale_ == 0.0)
+        return (target - s_.phase) / s_.carrier;
+    for (const SolvedTime& e : solved_)
+        if (e.target == target)
+            return e.time;
+    const double t = SolvePhaseTime(target);
+    solved_[static_cast<size_t>(nextSolved_)] = SolvedTime{target, t};
+    nextSolved_ = (nextSolved_ + 1) % kSolvedTimes;
+    return t;
+}
+
+double InputSignal::SolvePhaseTime(double target) const
+{
+    // Phase(t) and Frequency(t) from one sine and cosine of the same angle.
+    const double w = 2.0 * std::numbers::pi * s_.fmRate;
+    // The phase rises, and the FM adds 0 to 2 fmPhaseScale_ cycles: the time lies in
+    // [lo, hi]. A Newton step that leaves the interval halves it instead (deep FM).
+    double hi = (target - s_.phase) / s_.carrier;
+    double lo = (target - s_.phase - 2.0 * fmPhaseScale_) / s_.carrier;
+    // The error after a step of dt is at most fmDeviation w dt^2 / 2 (cycles); once that
+    // is far below the rounding of target, a further step would only move t by rounding.
+    const double curvature = 0.5 * std::fabs(s_.fmDeviation) * w;
+    const double negligible = 1e-17 * std::fabs(target);
+    double t = hi;
+    for (int i = 0; i < 64; ++i) {
+        const double a = w * t;
+        const double c = std::cos(a), sn = std::sin(a);
+        double err = s_.phase + s_.carrier * t + fmPhaseScale_ * (1.0 - c) - target;
+        const double dt = err / (s_.carrier + s_.fmDeviation * sn);
+        if (std::fabs(err) < 1e-9)
+            return t - dt;
+        (err > 0.0 ? hi : lo) = t;
+        if (!(t - dt >= lo && t - dt <= hi)) {
+            t = 0.5 * (lo + hi);
+            continue;
         }
+        t -= dt;
+        if (curvature * dt * dt < negligible)
+            break;
     }
     return t;
 }
 
 double InputSignal::CrossingTime(std::int64_t k) const
 {
+    for (const Crossing& e : crossings_)
+        if (e.k == k)
+            return e.time;
     double t = IdealCrossingTime(k);
     double x = TimeDeviation(t);
     if (s_.jitter > 0.0)
         x += s_.jitter * Gaussian(s_.seed, static_cast<std::uint64_t>(k));
+    crossings_[static_cast<size_t>(nextCrossing_)] = Crossing{k, t + x};
+    nextCrossing_ = (nextCrossing_ + 1) % kCrossings;
     return t + x;
 }
 

@@ -5,7 +5,9 @@
 // crossings are the times where phi is a whole number k. Every edge is moved by the common
 // time deviation of the correlated phase noise (PhaseNoise) and by a Gaussian jitter that
 // depends only on (seed, k), so every question about crossing k gets the same answer in any
-// order (deterministic). Not thread-safe: the noise paths cache their last reads.
+// order (deterministic). Not thread-safe: the noise paths cache their last reads, and the
+// last few ideal crossing times solved and the last crossing times are kept (successive
+// measurements share edges).
 //
 // Bursts: with burstCycles N > 0 the carrier is gated on for cycles [bM, bM + N) of every
 // burst b, M = burstPeriod in whole carrier cycles; the edges of the other cycles are
@@ -15,7 +17,9 @@
 #include "sim/core/PhaseNoise.h"
 #include "sim/core/SignalSettings.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace sim {
@@ -67,6 +71,7 @@ public:
     double IdealPhaseTime(double target) const; // time at which the phase reaches target (no noise)
 
 private:
+    double SolvePhaseTime(double target) const; // Newton on the FM phase
     double ModulatedLevelCrossingAtOrAfter(double t, double level, bool rising) const;
     bool Bursts() const { return burstPeriodCycles_ > 0; }
     bool EveryEdgeSyncs(double gap) const; // the gap is shorter than one cycle
@@ -75,6 +80,22 @@ private:
     double fmPhaseScale_ = 0.0; // fmDeviation / (2 pi fmRate)
     std::int64_t burstPeriodCycles_ = 0; // M; 0: no bursts
     PhaseNoise noise_;
+    // The last phase times solved: target -> time, the oldest replaced first.
+    struct SolvedTime {
+        double target = std::numeric_limits<double>::quiet_NaN(); // none (equals nothing)
+        double time = 0.0;
+    };
+    static constexpr int kSolvedTimes = 4;
+    mutable std::array<SolvedTime, kSolvedTimes> solved_{};
+    mutable int nextSolved_ = 0;
+    // The last crossing times (with noise), as the solved times.
+    struct Crossing {
+        std::int64_t k = std::numeric_limits<std::int64_t>::min(); // none
+        double time = 0.0;
+    };
+    static constexpr int kCrossings = 2;
+    mutable std::array<Crossing, kCrossings> crossings_{};
+    mutable int nextCrossing_ = 0;
 };
 
 } // namespace sim

@@ -34,6 +34,14 @@ struct InstrumentConfig {
     // A file that always holds the counter's SamplesDelivered and its transfers so far,
     // "<samples> <transfers>" (empty: none).
     std::string tallyPath;
+    // Simulated seconds an input setting (trigger level, attenuation, coupling, impedance,
+    // filter, hysteresis) takes to settle after its command, and a timer setting (arm delay,
+    // hold-off time, start delay); a measurement started meanwhile still sees the settings
+    // of before, and *OPC?, *OPC and *WAI wait for the end.
+    double settleTime = kDefaultSettleTime;
+    double timerSettleTime = kDefaultTimerSettleTime;
+    static constexpr double kDefaultSettleTime = 5e-4;
+    static constexpr double kDefaultTimerSettleTime = 2e-5;
 
     // One RT-21 on USB on a bench for modulation-domain work: input A a 10 MHz carrier with
     // 1 kHz sine FM of 1 kHz deviation and 20 ps white phase noise; the arming inputs B and E

@@ -12,7 +12,14 @@ void ScpiEngine::AddCommand(const std::string& pattern, ScpiHandler set, ScpiHan
 {
     bool common = !pattern.empty() && pattern[0] == '*';
     table_.push_back(Entry{ScpiPattern(common ? "COMMON" : pattern), common ? pattern : std::string(),
-                           std::move(set), std::move(query)});
+                           std::move(set), std::move(query), pattern});
+}
+
+void ScpiEngine::MarkSettling(const std::string& pattern, int kind)
+{
+    for (Entry& entry : table_)
+        if (entry.source == pattern)
+            entry.settles = kind;
 }
 
 void ScpiEngine::Receive(std::string_view message, double now)
@@ -169,6 +176,8 @@ Exec ScpiEngine::Execute(const ScpiUnit& unit, Message& message, double now)
             if (!h)
                 throw ScpiError(ScpiError::kUndefinedHeader, unit.query ? "Undefined header; query form not available"
                                                                          : "Undefined header; command is query only");
+            if (!unit.query && entry.settles != 0 && settle_)
+                settle_(now, entry.settles);
             ScpiCall call(unit, suffixes, now, message.response, message.samples);
             return h(call);
         }

@@ -29,8 +29,13 @@ public:
     // pattern: SCPI notation (ScpiPattern) or a common header ("*IDN"). Either handler may
     // be empty (then the command or the query form does not exist).
     void AddCommand(const std::string& pattern, ScpiHandler set, ScpiHandler query);
-    // True while an overlapped operation (a measurement) runs: *OPC, *OPC? and *WAI wait.
+    // True while an overlapped operation (a measurement, a setting settling) runs: *OPC,
+    // *OPC? and *WAI wait.
     void SetOperationPending(std::function<bool()> pending) { pending_ = std::move(pending); }
+    // The set form of the command registered with pattern (exactly as given to AddCommand)
+    // settles: settle runs with the time and kind (> 0) before its handler changes anything.
+    void MarkSettling(const std::string& pattern, int kind);
+    void OnSettling(std::function<void(double, int)> settle) { settle_ = std::move(settle); }
 
     void Receive(std::string_view message, double now);
     void Process(double now);            // executes what can run now
@@ -55,6 +60,8 @@ private:
         std::string common; // upper case "*XXX" for common commands
         ScpiHandler set;
         ScpiHandler query;
+        std::string source; // the pattern as registered
+        int settles = 0;   // the kind of settling, 0 none
     };
     struct Message {
         std::vector<ScpiUnit> units;
@@ -74,6 +81,7 @@ private:
     OutputQueue output_;
     StatusModel status_;
     std::function<bool()> pending_;
+    std::function<void(double, int)> settle_;
     bool opcArmed_ = false;
     bool psc_ = true;
     std::vector<std::string> log_;

@@ -201,6 +201,13 @@ bool ParseInstrument(const std::string& entry, InstrumentConfig& c, std::string&
                 c.faults.faultFrom = static_cast<long long>(v);
             else
                 c.identity.timebaseOffset = v;
+        } else if (key == "settle" || key == "timersettle") {
+            double v = 0;
+            if (!Number(value, v) || !(v >= 0) || v > 1e3) {
+                error = key + " must be seconds from 0 to 1000";
+                return false;
+            }
+            (key == "settle" ? c.settleTime : c.timerSettleTime) = v;
         } else if (key == "tally") {
             if (value.empty()) {
                 error = "tally needs a file name";

@@ -15,6 +15,9 @@
 //                | "nonfinite=" N                  every Nth fetched value is NaN
 //                | "disconnect=" N                 silent after N transfers (writes and reads)
 //                | "clock=" seconds                time-stamp counter reading at start (wrap tests)
+//                | "settle=" seconds               settling of an input setting: level, attenuation,
+//                                                  coupling, impedance, filter, hysteresis (5e-4)
+//                | "timersettle=" seconds          settling of arm delay, hold-off time, start delay (2e-5)
 //                | "tally=" path                   a file rewritten with "<samples> <transfers>": the
 //                                                  finite samples delivered in whole, undamaged binary
 //                                                  fetch replies, and the transfers (as disconnect counts)

@@ -13,6 +13,7 @@ VirtualCounter::VirtualCounter(const InstrumentConfig& config) : config_(config)
     family_ = FamilyCatalog::Create(config_, signals_);
     family_->Attach(engine_);
     family_->SetNonFiniteEvery(config_.faults.nonFiniteEvery);
+    family_->SetSettleTimes(config_.settleTime, config_.timerSettleTime);
 }
 
 bool VirtualCounter::Disconnected() const

@@ -150,6 +150,29 @@ bool DataSet::AddSample(double x, double y, bool slope)
     return source_.load()->Add(x, y, slope);
 }
 
+std::size_t DataSet::AddSamples(const double* x, const double* y, std::size_t n, bool slope)
+{
+    ViewData* source = source_.load();
+    BackupTarget* backup = BackupTarget::Current();
+    std::size_t stored = 0;
+    for (std::size_t i = 0; i < n;) {
+        std::size_t end = i;
+        while (end < n && std::isfinite(x[end]) && std::isfinite(y[end]))
+            ++end;
+        const std::size_t run = end - i;
+        if (run > 0) {
+            backup->BackupSamples(x + i, y + i, run, !slope);
+            if (source->AddBlock(x + i, y + i, run, slope))
+                stored += run;
+            else // the storage runs out within the run: as many as fit, as one by one
+                for (std::size_t j = i; j < end; ++j)
+                    stored += source->Add(x[j], y[j], slope) ? 1 : 0;
+        }
+        i = end + 1; // past the sample that is not finite
+    }
+    return stored;
+}
+
 void DataSet::BlockSeparator()
 {
     const std::size_t n = source_.load()->GetnSamples();

@@ -60,6 +60,9 @@ public:
     void BeginPass(int captureType);
     // Appends one sample; false (nothing stored) when x or y is not finite.
     bool AddSample(double x, double y, bool slope) override;
+    // n samples as n AddSample calls in order, each run of finite ones appended and
+    // backed up at once; the number stored.
+    std::size_t AddSamples(const double* x, const double* y, std::size_t n, bool slope);
     // Loading: the next sample starts a block (as BeginBlock does for a capture).
     void BlockSeparator() override;
     // Sample indices where blocks after the first began (captures and separated files).

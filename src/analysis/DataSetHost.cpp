@@ -20,6 +20,13 @@ bool DataSetHost::AddSample(double x, double y, bool slope)
     return true;
 }
 
+std::size_t DataSetHost::AddSamples(const double* x, const double* y, std::size_t n, bool slope)
+{
+    const std::size_t stored = DataSet::Instance().AddSamples(x, y, n, slope);
+    skipped_ += static_cast<unsigned>(n - stored);
+    return stored;
+}
+
 void DataSetHost::PresetAxes(double xMin, double xMax, double yMin, double yMax)
 {
     DataSet::Instance().PresetAxes(xMin, xMax, yMin, yMax);

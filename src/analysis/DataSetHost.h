@@ -12,6 +12,7 @@ public:
     // BeginBlock / EndBlock of the DataSet.
     void SetDataUpdated(bool begin) override;
     bool AddSample(double x, double y, bool slope) override;
+    std::size_t AddSamples(const double* x, const double* y, std::size_t n, bool slope) override;
     void PresetAxes(double xMin, double xMax, double yMin, double yMax) override;
 
     // The samples refused since ResetSkipped.

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 
 #include <cstdarg>
+#include <cstddef>
 
 struct GraphColors;
 
@@ -25,6 +26,9 @@ public:
     virtual void SetDataUpdated(bool begin) = 0;
     // False (and the sample is counted as skipped) when x or y is not finite.
     virtual bool AddSample(double x, double y, bool slope) = 0;
+    // n samples {x[i], y[i]} with one slope flag, as n AddSample calls in order; the
+    // number stored. This one makes those calls.
+    virtual std::size_t AddSamples(const double* x, const double* y, std::size_t n, bool slope);
     virtual void PresetAxes(double xMin, double xMax, double yMin, double yMax) = 0;
     virtual void RedrawGraphs() = 0;
     virtual void SetColors(const GraphColors& colors) = 0;

@@ -132,6 +132,10 @@ bool IdentifyCounter()
     QueryOptions(io, CurrentCounter->Options());
     CurrentCounter->BuildFunctionTable();
     CurrentCounter->AfterIdentification();
+    // A new connection: everything is sent again, paced as the family answers.
+    Session().ForgetSettings();
+    Session().SetPacing(CurrentCounter->AnswersOperationComplete() ? ScpiSession::Pacing::OperationComplete
+                                                                   : ScpiSession::Pacing::FixedPause);
     return true;
 }
 

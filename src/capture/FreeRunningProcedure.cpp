@@ -205,12 +205,13 @@ void FreeRunningProcedure::StoreSamples(std::size_t count, const SampleRecord* r
         return;
     const double offset = blockStart_ - captureStart_;
     std::size_t i = 0;
+    columns_.Clear();
     if (!haveFirstStamp_) {
         haveFirstStamp_ = true;
         wraps_ = 0;
         firstStamp_ = records[0].x;
         lastX_ = offset;
-        Host().AddSample(offset, records[0].y, false);
+        columns_.Push(offset, records[0].y);
         i = 1;
     }
     for (; i < count; ++i) {
@@ -220,8 +221,9 @@ void FreeRunningProcedure::StoreSamples(std::size_t count, const SampleRecord* r
         if (x < lastX_)
             OnWrap(x);
         lastX_ = x;
-        Host().AddSample(x, r.y, false);
+        columns_.Push(x, r.y);
     }
+    columns_.AddTo(Host(), false);
 }
 
 double FreeRunningProcedure::ClockSeconds()

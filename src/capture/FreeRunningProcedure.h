@@ -10,6 +10,7 @@
 // The trailing "// n" continues the operation numbers of CaptureProcedure (1 to 8).
 
 #include "capture/CaptureProcedure.h"
+#include "capture/SampleColumns.h"
 #include "capture/SampleRecord.h"
 
 #include <cstddef>
@@ -72,4 +73,5 @@ protected:
     double lastX_ = -1.0;
     std::uint32_t wraps_ = 0;
     double interpolatedX_ = 0.0;   // running x of counters without time stamps
+    SampleColumns columns_;        // StoreSamples' samples for the host
 };

@@ -38,6 +38,8 @@ void RawTimestampProcedure::DeliverEvents(const std::vector<SampleRecord>& recor
         haveFirst_ = true;
         firstStamp_ = records.front().x;
     }
+    columns_.Clear();
     for (const SampleRecord& r : records)
-        Host().AddSample(r.x - firstStamp_, r.y, false);
+        columns_.Push(r.x - firstStamp_, r.y);
+    columns_.AddTo(Host(), false);
 }

@@ -8,6 +8,7 @@
 // The trailing "// n" continues the operation numbers of CaptureProcedure (1 to 8).
 
 #include "capture/CaptureProcedure.h"
+#include "capture/SampleColumns.h"
 #include "capture/SampleRecord.h"
 
 #include <cstdint>
@@ -35,4 +36,5 @@ protected:
     bool haveFirst_ = false;
     double firstStamp_ = 0.0;
     std::vector<SampleRecord> records_;
+    SampleColumns columns_;
 };

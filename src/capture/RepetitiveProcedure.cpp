@@ -183,10 +183,16 @@ void RepetitiveProcedure::Measure()
     scpi_.SendFormatted(":FORMAT REAL");
     Host().ProgressSetRange(0, static_cast<int>(std::min<std::uint32_t>(samples_, INT_MAX)));
     double delay = startTime_;
+    std::string last;   // the delay in force
     for (std::uint32_t i = 0; i < samples_ && !abortRequested_; ++i) {
         scpi_.QueryEventStatus();
         const ArmDelay sent = DelayToSend(delay);
-        scpi_.SendFormatted(":ARM:DEL %s; :INIT; *OPC", sent.text.c_str());
+        // The counter starts once the new delay has settled.
+        if (sent.text != last)
+            scpi_.SendFormatted(":ARM:DEL %s; *WAI; :INIT; *OPC", sent.text.c_str());
+        else
+            scpi_.SendFormatted(":INIT; *OPC");
+        last = sent.text;
         if (AwaitCompletion())
             FetchAndStore(sent.value);
         delay += timeStep_;

@@ -23,7 +23,7 @@ void Rt2xReadoutProcedure::Measure()
     const std::string unit = model_->FunctionUnit();
     scpi_.SendFormatted("*ESE 1;*SRE 32;:ARM:COUN 1;:TRIG:COUN 1;:FORMAT ASC;:FORMAT:TINF OFF");
     scpi_.EnableServiceRequest();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     while (panel_.IsOpen() && !abortRequested_) {
         scpi_.SendFormatted(":INIT;*OPC");
         if (AwaitCompletion()) {

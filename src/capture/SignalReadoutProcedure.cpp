@@ -244,9 +244,9 @@ bool SignalReadoutProcedure::Burst(int channel, double level, long long n, Burst
         return false;
     scpi_.ClearServiceRequests(kPause);
     scpi_.SendFormatted(":INP%d:LEV %s", channel, ScpiNumber(level).c_str());
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted(":FUNC 'TSTA %d'", channel);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted(":ARM:COUN 1;:TRIG:COUN %d;*ESE 1;*SRE 32;:INIT;*OPC", static_cast<int>(n));
     scpi_.EnableServiceRequest();
     scpi_.Pause(kPause);

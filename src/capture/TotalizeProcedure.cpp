@@ -35,8 +35,10 @@ void TotalizeProcedure::Measure()
         const auto k = DecodeValuePairBlock(reply, length, records_);
         if (k && *k > 0) {
             Host().SetDataUpdated(true);
+            columns_.Clear();
             for (const SampleRecord& r : records_)
-                Host().AddSample(r.x, r.y, false);
+                columns_.Push(r.x, r.y);
+            columns_.AddTo(Host(), false);
             Host().SetDataUpdated(false);
             got += *k;
             Host().ProgressSetPos(static_cast<int>(std::min<std::uint64_t>(got, INT_MAX)));

@@ -3,6 +3,7 @@
 // streamed while the counter works; each reading is one sample (first total, second).
 
 #include "capture/CaptureProcedure.h"
+#include "capture/SampleColumns.h"
 #include "capture/SampleRecord.h"
 
 #include <cstdint>
@@ -25,4 +26,5 @@ private:
     std::uint32_t samples_ = 0;
     std::vector<char> buffer_;
     std::vector<SampleRecord> records_;
+    SampleColumns columns_;
 };

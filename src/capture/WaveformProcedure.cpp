@@ -149,6 +149,8 @@ void WaveformProcedure::SetupCounter()
 
 void WaveformProcedure::Measure()
 {
+    sentSlope_.clear();
+    sentLevel_.clear();
     CalculateStopTime();
     if (abortRequested_)
         return;
@@ -198,8 +200,14 @@ void WaveformProcedure::ScanLevel(double level, int slope)
     const double h = model_->HysteresisOffset();
     const double trigger = slope == 0 ? q + h * levelResolution_ : q - h * levelResolution_;
     const char* input = channel_ == 1 ? ":INP2" : ":INP";
-    scpi_.SendFormatted("%s:SLOP %s", input, slope == 0 ? "POS" : "NEG");
-    scpi_.SendFormatted("%s:LEV %s", input, ScpiNumber(trigger).c_str());
+    const std::string slopeText = std::string(input) + ":SLOP " + (slope == 0 ? "POS" : "NEG");
+    const std::string levelCommand = std::string(input) + ":LEV " + ScpiNumber(trigger);
+    if (slopeText != sentSlope_)
+        scpi_.Send(slopeText.c_str());
+    if (levelCommand != sentLevel_)
+        scpi_.Send(levelCommand.c_str());
+    sentSlope_ = slopeText;
+    sentLevel_ = levelCommand;
 
     const double resolution = model_->HoldOffResolution();
     const double minHoldOff = model_->HoldOffTimeLimit(true);
@@ -208,6 +216,7 @@ void WaveformProcedure::ScanLevel(double level, int slope)
     bool holdOffOn = false;
     while (t <= stopTime_ && !abortRequested_) {
         SetHoldOff(t, resolution, holdOffOn);
+        scpi_.Settle(0);   // no fixed pause where the counter does not answer
         char reply[128] = {};
         const int length = scpi_.QueryInto(":READ?", reply, sizeof reply);
         const double ti = ParseValue(reinterpret_cast<const unsigned char*>(reply), static_cast<std::size_t>(length));

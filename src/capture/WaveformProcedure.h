@@ -12,6 +12,7 @@
 #include "capture/CaptureProcedure.h"
 
 #include <cstdint>
+#include <string>
 
 class WaveformProcedure : public CaptureProcedure {
 public:
@@ -58,4 +59,10 @@ protected:
     int autoVolt_ = 0;
     int autoStop_ = 0;
     int channel_ = 1;
+
+private:
+    // The slope and level commands in force on the swept input: an unchanged one is not
+    // sent again.
+    std::string sentSlope_;
+    std::string sentLevel_;
 };

@@ -53,6 +53,7 @@ bool IsValidReading(double value)
 CounterModel::CounterModel(const CounterIdentity& identity, Procedures procedures)
     : scpi_(Session()), serialNumber_(identity.serialNumber), family_(identity.family), procedures_(std::move(procedures))
 {
+    scpi_.ForgetSettings();   // a new counter: its first send writes everything
     if (identity.brand != nullptr)
         brand_ = identity.brand;
     if (identity.model != nullptr)
@@ -67,6 +68,7 @@ CounterModel::CounterModel(const CounterIdentity& identity, Procedures procedure
 
 CounterModel::~CounterModel()
 {
+    scpi_.ForgetSettings();
     StopCapture();
     for (auto& procedure : procedures_) {
         if (procedure)
@@ -340,39 +342,46 @@ void CounterModel::ConnectAndSend(bool restoreFile)
     if (restoreFile) {
         savedSettings_ = settings_;
         LoadCounterSettingsFile(*this);
-        scpi_.Pause(kPause);
+        scpi_.Settle(kPause);
     }
     SendAllSettings();
 }
 
 void CounterModel::SendAllSettings()
 {
+    scpi_.BeginSettingsSend();
+    SendEverySetting();
+    scpi_.EndSettingsSend(true);
+}
+
+void CounterModel::SendEverySetting()
+{
     scpi_.Send("*RST; *PSC 0; *CLS; *ESE 1");
     scpi_.Send(":DISP:ENAB OFF");
     SendFunction();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SetMeasurementTime(settings_.measurementTime);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SetPacingTime(settings_.pacingTime);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendSingle();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendMisc();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendInputA();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendInputB();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendArming();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendHoldOff();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendStatistics();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendPrescaler();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendInternalFormat(settings_.function, StatisticsInUse() ? 1 : 0);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendTransferFormat();
 }
 
@@ -400,9 +409,9 @@ void CounterModel::SetMeasurementTime(double seconds)
         seconds = maximum;
     settings_.measurementTime = seconds;
     scpi_.SendFormatted(":ACQ:APER %s", ScpiNumber(seconds).c_str());
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.Send(":ACQ:APER?");
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     ReadBackInto(scpi_.Read(256), settings_.measurementTime);
 }
 
@@ -416,13 +425,13 @@ void CounterModel::SetPacingTime(double) {}
 void CounterModel::SendInputA()
 {
     SendAttenuationA();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendSlopeA();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendImpedanceA();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendCouplingA();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendLevelA();
     SendFilterA();
 }
@@ -430,13 +439,13 @@ void CounterModel::SendInputA()
 void CounterModel::SendInputB()
 {
     SendAttenuationB();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendSlopeB();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendImpedanceB();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendCouplingB();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     SendLevelB();
     SendCommonViaA();
     SendFilterB();
@@ -576,12 +585,12 @@ void CounterModel::SendMisc()
 {
     static const char* const kSources[] = {"INT", "EXT", "AUTO"};
     MiscSettings& misc = settings_.misc;
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     const int source = misc.referenceOscillator;
     scpi_.SendFormatted(":ROSC:SOUR %s", source >= 0 && source <= 2 ? kSources[source] : "");
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted(":FREQ:RANG:LOW %le; *WAI; :FREQ:RANG:LOW?", misc.minimalFrequency);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     ReadBackInto(scpi_.Read(128), misc.minimalFrequency);
 }
 
@@ -602,7 +611,7 @@ void CounterModel::SendInternalFormatByResolution(int function, int useStatistic
 void CounterModel::SetValueDouble(const std::string& command, double& value)
 {
     scpi_.SendFormatted("%s %s", command.c_str(), ScpiNumber(value).c_str());
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted("%s?", command.c_str());
     ReadBackInto(scpi_.Read(128), value);
 }
@@ -610,7 +619,7 @@ void CounterModel::SetValueDouble(const std::string& command, double& value)
 void CounterModel::SetValueLong(const std::string& command, int& value)
 {
     scpi_.SendFormatted("%s %ld;", command.c_str(), static_cast<long>(value));
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted("%s?", command.c_str());
     double reply = 0.0;
     if (ParseReplyValue(scpi_.Read(128), reply) && reply >= -2147483648.0 && reply < 2147483648.0)
@@ -620,6 +629,7 @@ void CounterModel::SetValueLong(const std::string& command, int& value)
 void CounterModel::SetDefaultSettings()
 {
     settings_.ResetToDefaults();
+    scpi_.ForgetSettings();   // the next send writes everything, from "*RST" on
 }
 
 // --- captures ---------------------------------------------------------------------

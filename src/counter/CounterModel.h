@@ -94,8 +94,12 @@ public:
     virtual void ListFunctions(NameList& list) const;             // 6
     virtual std::string FunctionToken(int index) const;           // 7
     virtual void ListArmingChannels(NameList& list) const;        // 8
-    // The full programming sequence (without restoring a settings file).
+    // The full programming sequence (without restoring a settings file) as one settings
+    // send of the session: what did not change since the last complete one is left out.
     virtual void SendAllSettings();                               // 9
+    // The family answers "*OPC?" once its settings have settled (IEEE 488.2): the session
+    // paces with it instead of fixed pauses.
+    virtual bool AnswersOperationComplete() const { return true; }
     virtual void SendPulseOutput();                               // 10
     virtual double ArmDelayResolution() const;                    // 11: limit 39
     virtual double VoltageResolution() const;                     // 12: limit 27
@@ -248,6 +252,8 @@ protected:
 
     const MeasurementFunction* CurrentFunction() const;
     bool StartProcedure(::CaptureType type);
+    // The programming sequence itself, from "*RST" to the transfer format.
+    void SendEverySetting();
 
     // The level and filter commands of one input (prefix ":INP" or ":INP2").
     void SendLevel(const char* prefix, InputSettings& input, int replyLength);

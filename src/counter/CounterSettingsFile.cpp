@@ -368,6 +368,7 @@ bool CounterModel::SaveSettingsFile(const std::string& path) const
 
 bool CounterModel::LoadSettingsFile(const std::string& path)
 {
+    scpi_.ForgetSettings();   // the next send writes everything
     const std::string fileType = ReadValue("GENERAL", "Counter Type", path);
     if (fileType.empty())
         return false;

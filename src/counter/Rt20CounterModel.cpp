@@ -187,7 +187,7 @@ void Rt20CounterModel::SendMisc()
 {
     static const char* const kRegression[] = {"AUTO", "ON", "OFF"};
     CounterModel::SendMisc();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     const MiscSettings& misc = settings_.misc;
     const int smart = misc.smartFrequency;
     scpi_.SendFormatted(":FREQ:REGR %s", smart >= 0 && smart <= 2 ? kRegression[smart] : "");
@@ -202,11 +202,11 @@ void Rt20CounterModel::SendPrescaler()
         return;
     PrescalerSettings& prescaler = settings_.prescaler;
     scpi_.SendFormatted(":HF:ACQ %s", prescaler.manualAcquisition ? "OFF" : "ON");
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.SendFormatted(":HF:FREQ:CENT %lf", prescaler.frequencyCenter);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     const std::string reply = scpi_.Query(":HF:FREQ:CENT?", 256);
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     ReadBackInto(reply, prescaler.frequencyCenter);
 }
 
@@ -228,7 +228,7 @@ double Rt20CounterModel::ReadSingleValue(int function, int channel, int timeoutM
     double result = 0.0;
     scpi_.SendFormatted(":FUNC '%s %d'", FunctionToken(function).c_str(), channel);
     scpi_.QueryEventStatus();
-    scpi_.Pause(kPause);
+    scpi_.Settle(kPause);
     scpi_.Send("*ESE 1;*SRE 32;:ARM:COUN 1;:TRIG:COUN 1;:FORMAT ASC;:FORMAT:TINF OFF;:INIT;*OPC");
     scpi_.EnableServiceRequest();
     if (WaitForServiceRequest(timeoutMs, abortFlag))
@@ -244,7 +244,7 @@ std::string Rt20CounterModel::CheckSignal(int channel, const std::atomic<bool>& 
         line->Msg("Check signal on %s", name.c_str());
     for (const char* command : {":ACQ:APER MIN", ":ARM:SOUR IMM", ":ACQ:HOFF OFF", ":CALC:AVER:STAT OFF"}) {
         scpi_.Send(command);
-        scpi_.Pause(kPause);
+        scpi_.Settle(kPause);
     }
     bool present = false;
     if (channel == 1 || channel == 2) {
@@ -254,7 +254,7 @@ std::string Rt20CounterModel::CheckSignal(int channel, const std::atomic<bool>& 
             scpi_.Send(":INP2:LEV:AUTO ON");
             scpi_.Send(":INP2:COUP AC");
         }
-        scpi_.Pause(kPause);
+        scpi_.Settle(kPause);
         present = ReadSingleValue(kVoltagePeakToPeak, channel, 25000, abortFlag) > 4 * VoltageResolution();
     } else {
         present = ReadSingleValue(0, channel, 25000, abortFlag) != 0.0;

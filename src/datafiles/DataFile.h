@@ -97,6 +97,7 @@ public:
     void BeginBackup() override;
     void EndBackup() override;
     void BackupSample(double x, double y, int unused, bool notSlope) override;
+    void BackupSamples(const double* x, const double* y, std::size_t n, bool notSlope) override;
 
     // The path of the open backup file; empty when none is open.
     std::string BackupPath() const;

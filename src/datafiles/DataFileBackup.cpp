@@ -179,10 +179,15 @@ void DataFile::ReportBackupWriteError(std::unique_lock<std::mutex>& lock)
 
 void DataFile::BackupSample(double x, double y, int, bool notSlope)
 {
+    BackupSamples(&x, &y, 1, notSlope);
+}
+
+void DataFile::BackupSamples(const double* x, const double* y, std::size_t n, bool notSlope)
+{
     std::unique_lock lock(backupMutex_);
-    if (backup_) {
+    for (std::size_t i = 0; i < n && backup_; ++i) {
         char line[kMaxSampleLine];
-        backupLines_.append(line, FormatSampleLine(line, x, y, backupSlopes_, !notSlope));
+        backupLines_.append(line, FormatSampleLine(line, x[i], y[i], backupSlopes_, !notSlope));
         if (backupLines_.size() >= kBackupChunk)
             WriteBackupLines();
     }

@@ -1,5 +1,6 @@
 #include "instrument/ScpiSession.h"
 
+#include "instrument/ScpiHeaders.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -32,10 +33,85 @@ const char* ScpiSession::ErrorText() const
     return io == nullptr ? "" : io->ErrorText();
 }
 
+void ScpiSession::NoteSent(std::string_view message, bool replyRead) const
+{
+    for (const ScpiUnitHeader& unit : SplitScpiUnits(message)) {
+        if (ChangesSettings(unit))
+            unsettled_ = true;
+        if (unit.query && !replyRead)
+            replyPending_ = true;
+        if (unit.header == ":INIT" && !unit.query) {
+            measuring_ = true;     // "*OPC?" would wait for the measurement
+            unsettled_ = false;    // the settings before it are in its hands
+        } else if (unit.header == ":ABOR") {
+            measuring_ = false;
+        }
+    }
+}
+
+bool ScpiSession::InSettingsSend() const
+{
+    return sent_.InSend() && sendThread_ == std::this_thread::get_id();
+}
+
+bool ScpiSession::LeftOut(const char* command) const
+{
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    if (InSettingsSend())
+        return sent_.LeaveOut(command);
+    sent_.Touch(command);
+    return false;
+}
+
+bool ScpiSession::RecordedReply(char* buffer, int maxLength, int& length) const
+{
+    std::string reply;
+    {
+        std::lock_guard<std::mutex> lock(sentMutex_);
+        if (!InSettingsSend() || !sent_.RecordedReply(reply))
+            return false;
+    }
+    length = static_cast<int>(std::min<std::size_t>(reply.size(), static_cast<std::size_t>(maxLength - 1)));
+    std::memcpy(buffer, reply.data(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    return true;
+}
+
+void ScpiSession::RecordReply(const char* buffer) const
+{
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    if (InSettingsSend())
+        sent_.Replied(buffer);
+}
+
+void ScpiSession::BeginSettingsSend() const
+{
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    sent_.Begin(link_);
+    sendThread_ = std::this_thread::get_id();
+}
+
+void ScpiSession::EndSettingsSend(bool complete) const
+{
+    const bool failed = HasFailed();
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    if (InSettingsSend())
+        sent_.End(complete && !failed);
+}
+
+void ScpiSession::ForgetSettings() const
+{
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    sent_.Forget();
+}
+
 void ScpiSession::Send(const char* command) const
 {
-    if (InstrumentInterface* io = link_)
-        io->Write(command);
+    InstrumentInterface* io = link_;
+    if (io == nullptr || command == nullptr || LeftOut(command))
+        return;
+    NoteSent(command, false);
+    io->Write(command);
 }
 
 void ScpiSession::SendFormatted(const char* format, ...) const
@@ -50,8 +126,53 @@ void ScpiSession::SendFormatted(const char* format, ...) const
 
 void ScpiSession::Pause(int milliseconds) const
 {
+    {
+        std::lock_guard<std::mutex> lock(sentMutex_);
+        if (InSettingsSend() && sent_.LastLeftOut())
+            return;
+    }
     if (InstrumentInterface* io = link_)
         io->Pause(milliseconds);
+}
+
+void ScpiSession::SetPacing(Pacing pacing) const
+{
+    pacedLink_ = pacing == Pacing::OperationComplete ? link_ : nullptr;
+}
+
+ScpiSession::Pacing ScpiSession::CurrentPacing() const
+{
+    InstrumentInterface* io = link_;
+    return io != nullptr && pacedLink_.load() == io ? Pacing::OperationComplete : Pacing::FixedPause;
+}
+
+void ScpiSession::Settle(int fixedMs) const
+{
+    InstrumentInterface* io = link_;
+    if (io == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(sentMutex_);
+        if (InSettingsSend() && sent_.LastLeftOut())
+            return;
+    }
+    if (CurrentPacing() == Pacing::OperationComplete) {
+        // A reply still to be read comes once the counter is done; "*OPC?" would cut it off.
+        if (replyPending_.load() || !unsettled_.exchange(false))
+            return;
+        if (measuring_.load()) {   // perhaps still running: "*OPC?" would wait for its end
+            io->Pause(fixedMs);
+            return;
+        }
+        char reply[32] = {};
+        int count = 0;
+        io->Query("*OPC?", reply, &count, sizeof reply);
+        reply[BytesBeforeTerminator(count, sizeof reply)] = '\0';
+        if (std::strtol(reply, nullptr, 10) == 1)
+            return;
+        pacedLink_ = nullptr;   // no answer: fixed pauses from now on
+    }
+    io->Pause(fixedMs);
 }
 
 void ScpiSession::EnableServiceRequest() const
@@ -70,13 +191,18 @@ int ScpiSession::ReadInto(char* buffer, int maxLength) const
 {
     if (buffer == nullptr || maxLength <= 0)
         return 0;
+    int length = 0;
+    if (link_ != nullptr && RecordedReply(buffer, maxLength, length))
+        return length;
     int count = 0;
+    replyPending_ = false;
     if (InstrumentInterface* io = link_)
         io->Read(buffer, &count, maxLength);
     else
         buffer[0] = '\0';
-    const int length = BytesBeforeTerminator(count, maxLength);
+    length = BytesBeforeTerminator(count, maxLength);
     buffer[length] = '\0';
+    RecordReply(buffer);
     return length;
 }
 
@@ -85,12 +211,20 @@ int ScpiSession::QueryInto(const char* command, char* buffer, int maxLength) con
     if (buffer == nullptr || maxLength <= 0)
         return 0;
     int count = 0;
-    if (InstrumentInterface* io = link_)
-        io->Query(command, buffer, &count, maxLength);
-    else
+    InstrumentInterface* io = link_;
+    if (io == nullptr) {
         buffer[0] = '\0';
-    const int length = BytesBeforeTerminator(count, maxLength);
+        return 0;
+    }
+    int length = 0;
+    if (command != nullptr && LeftOut(command) && RecordedReply(buffer, maxLength, length))
+        return length;
+    if (command != nullptr)
+        NoteSent(command, true);
+    io->Query(command, buffer, &count, maxLength);
+    length = BytesBeforeTerminator(count, maxLength);
     buffer[length] = '\0';
+    RecordReply(buffer);
     return length;
 }
 
@@ -145,9 +279,9 @@ std::optional<long> ScpiSession::QueryEventStatus() const
 void ScpiSession::ClearServiceRequests(int pauseMs) const
 {
     QueryEventStatus();
-    Pause(pauseMs);
+    Settle(pauseMs);
     Send("*SRE 0");
-    Pause(pauseMs);
+    Settle(pauseMs);
 }
 
 bool ScpiSession::AwaitServiceRequest(int timeoutMs, const std::atomic<bool>& abortFlag) const
@@ -177,6 +311,8 @@ bool ScpiSession::AwaitOperationComplete(int timeoutMs, const std::atomic<bool>&
 {
     for (;;) {
         const bool requested = AwaitServiceRequest(timeoutMs, abortFlag);
+        if (requested)
+            measuring_ = false;
         if (link_ == nullptr)
             return requested;
         const std::optional<long> status = QueryEventStatus();
@@ -184,6 +320,7 @@ bool ScpiSession::AwaitOperationComplete(int timeoutMs, const std::atomic<bool>&
             return requested;
         // The counter answers: the operation-complete bit, or it is still measuring.
         if (*status & 1) {
+            measuring_ = false;
             PollServiceRequest();   // takes the request it raised, if one is pending
             return !abortFlag.load();
         }

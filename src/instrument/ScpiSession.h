@@ -5,10 +5,13 @@
 // none open every call does nothing and reads return nothing.
 
 #include "instrument/InstrumentInterface.h"
+#include "instrument/SentSettings.h"
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 class ScpiSession {
 public:
@@ -34,6 +37,18 @@ public:
     // is a literal of the program.
     void SendFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void Pause(int milliseconds) const;
+
+    // How the session waits for the counter after setting commands.
+    enum class Pacing { FixedPause, OperationComplete };
+    // For the interface open now (a family that answers "*OPC?"); every other interface,
+    // and this one once it answers "*OPC?" with anything but 1, gets fixed pauses.
+    void SetPacing(Pacing pacing) const;
+    Pacing CurrentPacing() const;
+    // Waits until the counter has settled what was sent: with OperationComplete pacing
+    // "*OPC?" and its reply, only when a setting was sent since the last wait (and no
+    // reply is still to be read); with fixed pauses, when the reply is not 1, or while a
+    // measurement started by ":INIT" may still run, a pause of fixedMs.
+    void Settle(int fixedMs) const;
     void EnableServiceRequest() const;
     // One WaitServiceRequest of the interface; false off-line.
     bool PollServiceRequest() const;
@@ -56,7 +71,7 @@ public:
     // "*ESR?", which also clears the event status register: the register's value (0 when
     // the reply holds no number), nothing when no reply came.
     std::optional<long> QueryEventStatus() const;
-    // Leaves no request behind: "*ESR?", a pause, "*SRE 0", a pause (pauseMs each).
+    // Leaves no request behind: "*ESR?", Settle, "*SRE 0", Settle (pauseMs each).
     void ClearServiceRequests(int pauseMs) const;
 
     // Polls for a service request once every kPollPeriodMs (each poll waits at most that
@@ -72,8 +87,32 @@ public:
     // not set.
     bool AwaitOperationComplete(int timeoutMs, const std::atomic<bool>& abortFlag) const;
 
+    // A send of all counter settings on this thread between the two (SentSettings): a
+    // message equal to the same one of the last complete send is left out while nothing
+    // touched its subsystems since, and so are its replies (the recorded ones are read),
+    // pauses and Settle. complete: every step of it ran; a failed interface makes it
+    // incomplete. Forget makes the next send write everything.
+    void BeginSettingsSend() const;
+    void EndSettingsSend(bool complete) const;
+    void ForgetSettings() const;
+
 private:
+    // Something that changes a setting went out (Settle waits), or a query whose reply is
+    // not read yet (Settle sends nothing before it is).
+    void NoteSent(std::string_view message, bool replyRead) const;
+    bool InSettingsSend() const;   // on this thread
+    bool LeftOut(const char* command) const;   // records the write (in a send) or touches
+    bool RecordedReply(char* buffer, int maxLength, int& length) const;
+    void RecordReply(const char* buffer) const;
+
     InstrumentInterface* const& link_;
+    mutable std::atomic<InstrumentInterface*> pacedLink_{nullptr};   // paced by "*OPC?"
+    mutable std::atomic<bool> unsettled_{false};   // sent since the last Settle
+    mutable std::atomic<bool> replyPending_{false};
+    mutable std::atomic<bool> measuring_{false};   // ":INIT" sent, its end not seen
+    mutable std::mutex sentMutex_;
+    mutable SentSettings sent_;
+    mutable std::thread::id sendThread_;
 };
 
 // The session over CurrentInterface.

@@ -5,9 +5,13 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "MessageRecorder.h"
 #include "analysis/DataSet.h"
+#include "datafiles/BackupTarget.h"
 #include "counter/CaptureType.h"
 #include "counter/CounterModel.h"
 #include "plotcore/SourceData.h"
@@ -132,6 +136,76 @@ TEST_F(DataSetFixture, NonFiniteSamplesAreRejected)
     set.EndBlock();
     EXPECT_EQ(set.SampleCount(), 2u);
     set.EndPass();
+}
+
+// What the data set backs up, in order.
+class RecordingBackup : public BackupTarget {
+public:
+    void BeginBackup() override {}
+    void EndBackup() override {}
+    void BackupSample(double x, double y, int, bool notSlope) override { lines.push_back({x, y, notSlope}); }
+    struct Line {
+        double x, y;
+        bool notSlope;
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+};
+
+TEST_F(DataSetFixture, SamplesInBlocksGiveTheDataSetOfSamplesOneByOne)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        bool slope;
+    } cases[] = {
+        {"all finite", {0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, false},
+        {"not finite inside", {0, nan, 2, 3, inf, 5}, {1, 1, 1, -inf, 1, 1}, true},
+        {"not finite at both ends", {inf, 1, 2, 3}, {0, 1, 2, nan}, false},
+        {"not finite in a row", {0, 1, 2, 3, 4}, {0, nan, nan, nan, 4}, false},
+        {"none finite", {nan, nan}, {1, 2}, false},
+        {"empty", {}, {}, false},
+    };
+    RecordingBackup backup;
+    BackupTarget::SetCurrent(&backup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t n = c.x.size();
+        auto pass = [&](bool blocks) {
+            backup.lines.clear();
+            set.BeginPass(CaptureFreeRunning);
+            std::size_t stored = 0;
+            for (int b = 0; b < 2; ++b) { // two blocks of the pass, the second shifted in x
+                std::vector<double> x = c.x;
+                for (double& v : x)
+                    v += 10.0 * b;
+                EXPECT_TRUE(set.BeginBlock());
+                if (blocks)
+                    stored += set.AddSamples(x.data(), c.y.data(), n, c.slope);
+                else
+                    for (std::size_t i = 0; i < n; ++i)
+                        stored += set.AddSample(x[i], c.y[i], c.slope) ? 1 : 0;
+                set.EndBlock();
+            }
+            set.EndPass();
+            std::vector<double> x(set.SampleCount()), y(x.size());
+            std::unique_ptr<bool[]> slope(new bool[x.size() + 1]);
+            EXPECT_EQ(set.CopySamples(0, x.size(), x.data(), y.data(), slope.get()), x.size());
+            std::vector<bool> slopes(slope.get(), slope.get() + x.size());
+            return std::make_tuple(stored, x, y, slopes, backup.lines, set.BlockStarts(), set.Source()->xGlobalMinGet(),
+                                   set.Source()->xGlobalMaxGet(), set.Source()->IsAscending());
+        };
+        const auto single = pass(false);
+        const auto block = pass(true);
+        EXPECT_EQ(block, single);
+        std::size_t finite = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            finite += std::isfinite(c.x[i]) && std::isfinite(c.y[i]) ? 1 : 0;
+        EXPECT_EQ(std::get<0>(block), 2 * finite);
+    }
+    BackupTarget::SetCurrent(nullptr);
 }
 
 TEST_F(DataSetFixture, PresetHoldsUntilACompletePassEnds)

@@ -249,7 +249,7 @@ TEST_P(LostDuringCapture, NoticeFollowsTheCaptureThatRan)
 
 INSTANTIATE_TEST_SUITE_P(MainFrameOnCounter, LostDuringCapture, ::testing::Values(
     // Silent after the reply to the third fetch of values; every third value is not a number.
-    LostCase{Qt::Key_unknown, CaptureTotalize, "usb:rt21,nonfinite=3,disconnect=100",
+    LostCase{Qt::Key_unknown, CaptureTotalize, "usb:rt21,nonfinite=3,disconnect=200",
              "Overflow occurred. %u samples skipped"},
     // Silent after some blocks.
     LostCase{Qt::Key_F3, CaptureFreeRunning, "usb:rt21,nonfinite=3,disconnect=300", "%u invalid samples skipped"}));

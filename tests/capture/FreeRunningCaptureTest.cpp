@@ -235,6 +235,7 @@ TEST_F(FreeRunningTest, ContinuousModeRepeatsPassesUntilAborted)
     EXPECT_GE(CountMessages(UM_CAPTURE_RUNNING), 2);
     EXPECT_EQ(CountMessages(UM_CAPTURE_FINISHED), 1);
     const auto commands = io.Commands();
-    EXPECT_GE(std::count(commands.begin(), commands.end(), "*RST; *PSC 0; *CLS; *ESE 1"), 2);
+    // The first pass programs the counter wholly; the next ones send what changed: nothing.
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "*RST; *PSC 0; *CLS; *ESE 1"), 1);
     EXPECT_EQ(commands.back(), kCleanUpCommand);
 }

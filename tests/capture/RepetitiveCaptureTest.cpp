@@ -71,6 +71,19 @@ TEST_F(RepetitiveTest, Rt2xStepsTheDelayFromStartToStopAndSendsOneSequencePerSte
     EXPECT_EQ(host.Pos(), 5);
 }
 
+TEST_F(RepetitiveTest, ACounterThatLeavesTheOperationCompleteQueryUnansweredIsPacedByPauses)
+{
+    Configure(FamilyRt21, 0.0, 0.5, 0.125, 0, 0);
+    Session().SetPacing(ScpiSession::Pacing::OperationComplete);
+    RunToEnd(CaptureRepetitive);
+    EXPECT_EQ(host.Samples().size(), 5u);
+    EXPECT_EQ(Session().CurrentPacing(), ScpiSession::Pacing::FixedPause);
+    EXPECT_EQ(io.Count("*OPC?"), 1) << "asked once, then the fixed pauses";
+    const auto step = CommandsFrom(":ARM:DEL 0.125", true);
+    ASSERT_GE(step.size(), 2u);
+    EXPECT_EQ(step[1], "<pause 50>");
+}
+
 TEST_F(RepetitiveTest, DelaysAreSentOnTheArmDelayGridAndXIsTheDelaySent)
 {
     Configure(FamilyRt20, 3.6e-8, 3.6e-8, 1e-6, 0, 0);
@@ -113,7 +126,7 @@ TEST_F(RepetitiveTest, Rt1xSequenceAndDerivedParameters)
         EXPECT_EQ(host.Samples().size(), c.expectSamples);
         EXPECT_EQ(io.Sent(":ARM:SOUR IMM;:ACQ:APER MIN"), c.periodMeasured);
         EXPECT_TRUE(io.Sent(":TRIG:COUN 1; :ARM:COUN 1"));
-        EXPECT_TRUE(io.Sent(":ARM:DEL 0; :INIT; *OPC"));
+        EXPECT_TRUE(io.Sent(":ARM:DEL 0; *WAI; :INIT; *OPC"));   // the counter waits for the delay to settle
     }
 }
 

@@ -74,3 +74,76 @@ TEST_F(SimCaptureTest, ConnectProgramsCaptureAndDisconnect)
     EXPECT_EQ(Log().back(), "*RST; *PSC 0; *CLS; *ESE 1");
     EXPECT_EQ(manager.CurrentKind(), 0);
 }
+
+namespace {
+
+class SentSettingsTest : public SimCaptureFixture {
+protected:
+    // The messages of one free-running capture of the default block.
+    std::vector<std::string> Capture()
+    {
+        RecordingHost host;
+        ClearLog();
+        EXPECT_TRUE(CurrentCounter->StartCapture(CaptureFreeRunning));
+        EXPECT_TRUE(host.WaitFinished(60000));
+        CurrentCounter->Procedure(CounterModel::SlotFreeRunning)->WaitFinished();
+        EXPECT_EQ(host.Samples().size(), 128u);
+        return Log();
+    }
+    static bool Has(const std::vector<std::string>& log, const std::string& message)
+    {
+        return std::find(log.begin(), log.end(), message) != log.end();
+    }
+};
+
+const char* const kRst = "*RST; *PSC 0; *CLS; *ESE 1";
+
+} // namespace
+
+TEST_F(SentSettingsTest, ACaptureSendsOnlyWhatChangedSinceTheLastCompleteSend)
+{
+    onlyWhatChanged = true;
+    Connect("usb:rt21,a.freq=1e7;accel=1000");
+    // The connection sent everything; the signal check of a capture changes the input,
+    // acquisition, arming and function settings, which the capture sends again.
+    const std::vector<std::string> first = Capture();
+    EXPECT_FALSE(Has(first, kRst));
+    EXPECT_FALSE(Has(first, ":ROSC:SOUR AUTO"));
+    EXPECT_TRUE(Has(first, ":INP:ATT 1"));
+    const std::vector<std::string> second = Capture();
+    EXPECT_EQ(second, first) << "the same settings again: the same messages";
+
+    CurrentCounter->Settings().misc.referenceOscillator = 0;
+    const std::vector<std::string> changed = Capture();
+    EXPECT_FALSE(Has(changed, kRst));
+    EXPECT_TRUE(Has(changed, ":ROSC:SOUR INT"));
+    EXPECT_FALSE(Has(Capture(), ":ROSC:SOUR INT"));
+
+    // Settings from a file, and a new connection, send everything.
+    ASSERT_TRUE(SaveCounterSettingsFile(*CurrentCounter));
+    ASSERT_TRUE(LoadCounterSettingsFile(*CurrentCounter));
+    const std::vector<std::string> loaded = Capture();
+    EXPECT_TRUE(Has(loaded, kRst));
+    EXPECT_TRUE(Has(loaded, ":ROSC:SOUR INT"));
+    DisconnectCounter(manager, false);
+    ClearLog();
+    ASSERT_TRUE(ConnectCounter(manager));
+    EXPECT_TRUE(Has(Log(), kRst));
+    EXPECT_TRUE(Has(Log(), ":ROSC:SOUR INT"));
+    EXPECT_FALSE(Has(Capture(), ":ROSC:SOUR INT"));
+}
+
+TEST_F(SentSettingsTest, ACounterChangedOutsideTheSendIsSentEverything)
+{
+    onlyWhatChanged = true;
+    Connect("usb:rt21,a.freq=1e7;accel=1000");
+    Capture();
+    // A setting the send does not make (the measurement time-out) and *RST: either may
+    // have changed what the send relies on.
+    for (const char* outside : {":SYST:TOUT ON", "*RST"}) {
+        SCOPED_TRACE(outside);
+        Session().Send(outside);
+        EXPECT_TRUE(Has(Capture(), kRst));
+        EXPECT_FALSE(Has(Capture(), kRst));
+    }
+}

@@ -203,3 +203,47 @@ INSTANTIATE_TEST_SUITE_P(Families, SimDerivedStepTest,
                                            DerivedStepCase{"rt20", 3.6e-8, 1.036e-6, 11, 1e-8},
                                            DerivedStepCase{"rt10", 0.0, 1e-5, 11, 1e-7},
                                            DerivedStepCase{"rt10", 3.6e-7, 1.036e-5, 11, 1e-7}));
+
+namespace {
+
+// An arm delay takes 100 simulated seconds to settle (0.1 s in real time), longer than the
+// fixed pause of 50 ms: only a program that waits for the counter samples each new delay.
+const char* const kSlowDelay =
+    "usb:rt21,a.freq=1e7,a.fmdev=1e5,a.fmrate=1e5,a.jitter=0,b.freq=1e5,b.jitter=0,timersettle=100;accel=1000";
+
+struct Pacing {
+    const char* name;
+    ScpiSession::Pacing pacing;
+    bool sampledAtEachDelay;
+};
+
+class SettlingRepetitiveTest : public SimRepetitiveTest, public ::testing::WithParamInterface<Pacing> {};
+
+} // namespace
+
+TEST_P(SettlingRepetitiveTest, OnlyAProgramThatWaitsForTheDelaySamplesIt)
+{
+    Connect(kSlowDelay);
+    Session().SetPacing(GetParam().pacing);
+    ArmOnInputB();
+    RecordingHost host;
+    RunCapture(host, CaptureRepetitive);
+    EXPECT_EQ(host.Texts().back(), "Capturing finished");
+    const auto samples = host.Samples();
+    ASSERT_EQ(samples.size(), 11u);
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double expected = kCarrier + kDeviation * std::sin(2 * std::numbers::pi * kRate * (samples[i].x + 3e-7));
+        off += std::abs(samples[i].y - expected) > 8e3 ? 1 : 0;
+    }
+    if (GetParam().sampledAtEachDelay)
+        EXPECT_EQ(off, 0u);
+    else
+        EXPECT_GE(off, 5u) << "a fixed pause shorter than the settling samples the delay of before";
+    EXPECT_EQ(Session().CurrentPacing(), GetParam().pacing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacings, SettlingRepetitiveTest,
+                         ::testing::Values(Pacing{"OperationComplete", ScpiSession::Pacing::OperationComplete, true},
+                                           Pacing{"FixedPause", ScpiSession::Pacing::FixedPause, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

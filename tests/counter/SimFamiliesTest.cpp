@@ -51,7 +51,7 @@ TEST_P(SimFamilies, ConnectingProgramsTheCounterAndTheSettingsComeBack)
     forward->written.clear();
     model.ConnectAndSend(true);
     // The counter received exactly what the model sent, and accepted all of it.
-    EXPECT_EQ(Log(), forward->written);
+    EXPECT_EQ(FullLog(), forward->written);
     EXPECT_EQ(AskNumber(":SYST:ERR?"), 0.0) << Ask(":SYST:ERR?");
 
     // Its state equals the settings; the clamped aperture came back from the counter.

@@ -44,7 +44,7 @@ const Silence kSilences[] = {
          c.repStartTime = 0.0;
          c.repTimeStep = 1e-6;
      }},
-    {"Rt21RawTimestamp", "rt21,disconnect=70", CaptureRawTimestamp,
+    {"Rt21RawTimestamp", "rt21,disconnect=160", CaptureRawTimestamp,
      [](CounterModel& m) {
          m.Settings().function = 23;
          m.Capture().rawTimestampSamples = 400000;

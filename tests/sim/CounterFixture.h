@@ -1,5 +1,6 @@
 #pragma once
-// A virtual RT-21 driven directly, with simulated time set by the test.
+// A virtual RT-21 driven directly, with simulated time set by the test; settings settle at
+// once unless settles is set (then as the configuration says).
 
 #include "sim/core/VirtualCounter.h"
 
@@ -7,7 +8,19 @@
 
 class CounterFixture {
 public:
-    explicit CounterFixture(sim::InstrumentConfig config = sim::InstrumentConfig::Default()) : counter(config) {}
+    explicit CounterFixture(sim::InstrumentConfig config = sim::InstrumentConfig::Default(), bool settles = false)
+        : counter(Settling(std::move(config), settles))
+    {
+    }
+
+    static sim::InstrumentConfig Settling(sim::InstrumentConfig config, bool settles)
+    {
+        if (!settles) {
+            config.settleTime = 0.0;
+            config.timerSettleTime = 0.0;
+        }
+        return config;
+    }
 
     void Send(const std::string& message) { counter.Write(message, now); }
     // All output available now (complete messages), or "" when there is none.

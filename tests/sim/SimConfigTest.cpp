@@ -102,7 +102,7 @@ TEST(SimConfig, RejectsBadText)
                          "usb:rt21,option=laser", "accel=0", "accel=fast", "usb:rt21,b=on", "usb:rt21,fw=",
                          "usb:rt21,a.freq=nan", "usb:rt21,a.wfm=-1e-12", "usb:rt21,a.rwfm=1", "usb:rt21,a.burst=1,a.burstperiod=1",
                          "usb:rt21,a.burst=2.5,a.burstperiod=1", "usb:rt21,a.freq=1e6,a.burst=100,a.burstperiod=1e-4",
-                         "usb:rt21,a.burst=100"};
+                         "usb:rt21,a.burst=100", "usb:rt21,settle=-1", "usb:rt21,settle=soon", "usb:rt21,settle=1e4", "usb:rt21,timersettle=-2"};
     for (const char* text : bad) {
         sim::SimConfig c;
         c.acceleration = 7;

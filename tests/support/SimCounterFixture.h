@@ -62,13 +62,17 @@ protected:
         ASSERT_EQ(configure(config.c_str()), 0) << config;
     }
 
-    // LoadSimulator, then ConnectCounter (the program's whole flow), then an empty log.
+    // LoadSimulator, then ConnectCounter (the program's whole flow), then an empty log. The
+    // settings send of the first capture is complete, as on a counter whose state the
+    // program does not know (with onlyWhatChanged set: as the program leaves it).
     void Connect(const std::string& config)
     {
         ASSERT_NO_FATAL_FAILURE(LoadSimulator(config));
         ASSERT_TRUE(ConnectCounter(manager)) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
         ASSERT_NE(CurrentCounter, nullptr);
         ClearLog();
+        if (!onlyWhatChanged)
+            Session().ForgetSettings();
     }
 
     // Opens the first USB device and identifies the counter (nothing programmed), with
@@ -76,6 +80,7 @@ protected:
     void Identify()
     {
         ASSERT_TRUE(manager.CreateInterfaces());
+        manager.SetInterfaceTimeout(InterfaceManager::kUsb, 1000);   // as the connection gives it
         ASSERT_TRUE(manager.AcquireUsbLock());
         ASSERT_TRUE(manager.OpenFirstUsb());
         usb_ = CurrentInterface;
@@ -106,8 +111,17 @@ protected:
 
     CounterModel& Model() { return *CurrentCounter; }
 
-    // The messages the counter received since the last ClearLog, one per line.
+    // The messages the counter received since the last ClearLog but the pacing queries
+    // ("*OPC?" alone, which the program sends after settings where it sent pauses before).
     std::vector<std::string> Log()
+    {
+        std::vector<std::string> lines = FullLog();
+        lines.erase(std::remove(lines.begin(), lines.end(), std::string("*OPC?")), lines.end());
+        return lines;
+    }
+
+    // Every message the counter received since the last ClearLog, one per line.
+    std::vector<std::string> FullLog()
     {
         std::string text;
         for (int length = commandLog_(0, nullptr, 0); length >= 0;) {
@@ -160,6 +174,7 @@ protected:
         return value;
     }
 
+    bool onlyWhatChanged = false;   // Connect leaves the program's record of the send
     QTemporaryDir dir;
     platform::DynamicLibrary sim;
     platform::ScriptedMessageBoxes boxes;

@@ -1,6 +1,6 @@
-// Saving and loading 10 million samples through DataFile, and the number conversion
-// alone (one thread) beside std::to_chars and std::from_chars: lines per second in
-// each direction.
+// Saving and loading 10 million samples through DataFile (and saving to /dev/null: no
+// disk), the bytes alone written as a save writes them, and the number conversion alone
+// (one thread) beside std::to_chars and std::from_chars: lines per second in each direction.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,10 @@
 #include <random>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datafiles/DataFile.h"
 #include "datafiles/DataFileText.h"
 #include "datafiles/DataSetPort.h"
+#include "platform/ReplacingFile.h"
 
 namespace {
 
@@ -189,8 +188,20 @@ void BM_ParseLines(benchmark::State& state)
     });
 }
 
-// The floor of a save: the same bytes written through stdio and synced to the disk
-// (a save ends with fsync), no formatting.
+// The numbers alone as the reader reads them (exact, every form "%lf" takes checked),
+// without the line checks: the counterpart of from_chars below.
+void BM_ScanNumberLines(benchmark::State& state)
+{
+    ParseAll(state, [](const char* p, const char* end, double& sum) {
+        double x, y;
+        if (ScanNumber(p, end, x) && ScanNumber(p, end, y))
+            sum += y;
+        return p + 1;
+    });
+}
+
+// The floor of a save: the same bytes written as a save writes them (the replacing
+// file, its write-back started every few megabytes, synced and renamed), unformatted.
 void BM_WriteSyncedBytes(benchmark::State& state)
 {
     ArrayDataSet data;
@@ -203,17 +214,32 @@ void BM_WriteSyncedBytes(benchmark::State& state)
         std::fclose(f);
     }
     const std::string copy = path + ".copy";
+    constexpr std::size_t kChunk = std::size_t(1) << 22;
     for (auto _ : state) {
-        std::FILE* f = std::fopen(copy.c_str(), "wb");
-        for (std::size_t at = 0; f && at < bytes.size(); at += 1 << 16)
-            std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(1 << 16, bytes.size() - at), f);
-        if (!f || std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)
+        platform::ReplacingFile file;
+        bool ok = file.Open(copy);
+        for (std::size_t at = 0; ok && at < bytes.size(); at += kChunk) {
+            const std::size_t n = std::min(kChunk, bytes.size() - at);
+            ok = std::fwrite(bytes.data() + at, 1, n, file.File()) == n && file.StartWriteBack();
+        }
+        if (!file.Commit(!ok))
             state.SkipWithError("write failed");
-        if (f)
-            std::fclose(f);
     }
     std::filesystem::remove(copy);
     std::filesystem::remove(path);
+    state.counters["lines/s"] = benchmark::Counter(double(kSamples), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A save without the disk: formatted and written to /dev/null (a device: no sync).
+void BM_SaveToDevice(benchmark::State& state)
+{
+    ArrayDataSet data;
+    data.Fill();
+    for (auto _ : state) {
+        DataFile file(&data);
+        if (file.StartWrite("/dev/null", data.DateTimeText(), nullptr) != 0 || file.FinishWrite() != 0)
+            state.SkipWithError("save failed");
+    }
     state.counters["lines/s"] = benchmark::Counter(double(kSamples), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -247,8 +273,10 @@ void BM_FromCharsLines(benchmark::State& state)
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteSyncedBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanNumberLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToCharsLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromCharsLines)->Unit(benchmark::kMillisecond);
 

@@ -159,6 +159,10 @@ void DataFile::WriteSamples()
         for (std::size_t t = 0; t < pieces; ++t)
             if (!WriteBytes(b.text[t].data(), b.used[t]))
                 return false;
+        if (!output_.StartWriteBack()) {   // the disk writes while the next batch is formatted
+            writeError_ = true;
+            return false;
+        }
         if (host_)
             for (std::size_t m = (b.first / kProgressInterval + 1) * kProgressInterval; m <= b.first + b.got;
                  m += kProgressInterval)

@@ -184,7 +184,7 @@ namespace {
 
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t');   // '\t' '\n' '\v' '\f' '\r'
 }
 
 bool IsDigit(char c, bool hex)
@@ -230,9 +230,166 @@ bool TooLarge(std::string_view digits, bool hex)
     return (hex ? 4 * order : order) + exponent > 0;
 }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+#ifdef __SIZEOF_INT128__
+int BitLength(Uint128 x)
+{
+    const auto high = std::uint64_t(x >> 64);
+    return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(std::uint64_t(x));
+}
+
+// x * 2^scale rounded to the nearest double, ties to even; sticky: nonzero bits below
+// x were dropped. x has more than 53 bits and the result is a normal number.
+double RoundToDouble(Uint128 x, int scale, bool sticky)
+{
+    const int shift = BitLength(x) - 53;
+    auto mantissa = std::uint64_t(x >> shift);
+    const Uint128 rest = x & ((Uint128(1) << shift) - 1);
+    const Uint128 half = Uint128(1) << (shift - 1);
+    if (rest > half || (rest == half && (sticky || (mantissa & 1) != 0)))
+        ++mantissa;   // 2^53 at most: still exact
+    const double power = std::bit_cast<double>(std::uint64_t(1023 + scale + shift) << 52);
+    return double(mantissa) * power;
+}
+
+// m * 10^exponent correctly rounded, m < 2^64 and -27 <= exponent <= 22 (m above 2^53
+// when exponent >= 0), by exact integer arithmetic: m * 5^e shifted, or m * 2^s / 5^k with the remainder as the
+// sticky bit (a quotient of 63 bits or more).
+double ScaleExactly(std::uint64_t m, int exponent)
+{
+    if (exponent >= 0) {
+        return RoundToDouble(Uint128(m) * kPowersOfFive[std::size_t(exponent)], exponent, false);
+    }
+    const int k = -exponent;
+    const auto divisor = std::uint64_t(kPowersOfFive[std::size_t(k)]);
+    const int s = (64 - std::countl_zero(divisor)) + 63 - (64 - std::countl_zero(m));
+    const Uint128 dividend = Uint128(m) << s;
+    // The quotient is below 2^64 (dividend < divisor * 2^64): one 128-by-64 division.
+    std::uint64_t quotient, remainder;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(std::uint64_t(dividend)), "d"(std::uint64_t(dividend >> 64)), "rm"(divisor));
+#else
+    quotient = std::uint64_t(dividend / divisor);
+    remainder = std::uint64_t(dividend - Uint128(quotient) * divisor);
+#endif
+    const bool sticky = remainder != 0;
+    return RoundToDouble(quotient, -s - k, sticky);
+}
+#endif
+
+constexpr std::uint64_t kExactPowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The value of eight digits less '0' each, the first in the lowest byte.
+std::uint32_t EightDigitsValue(std::uint64_t digits)
+{
+    digits = digits * 10 + (digits >> 8);
+    digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
+              + ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+    return std::uint32_t(digits);
+}
+
+// The leading digits of eight bytes (the first in the lowest byte) appended to m;
+// their count. The first byte that is no digit is the lowest flagged one (carries only
+// reach the bytes above it).
+[[gnu::always_inline]] inline int TakeEightBytes(std::uint64_t bytes, std::uint64_t& m)
+{
+    const std::uint64_t other = ((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080;
+    const int n = other ? std::countr_zero(other) >> 3 : 8;
+    if (n > 0) {
+        const std::uint64_t digits = (bytes - 0x3030303030303030) << (8 * (8 - n));   // as leading zeros
+        m = m * kExactPowersOfTenInt[n] + EightDigitsValue(digits);
+    }
+    return n;
+}
+
+// Appends the decimal digits from p on to m (wrapping past 2^64), counting them;
+// returns where they end. Eight bytes at a time where eight remain.
+[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, int& count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, p, 8);
+            const int n = TakeEightBytes(bytes, m);
+            p += n;
+            count += n;
+            if (n < 8)
+                return p;
+        }
+    }
+    for (; p < end && unsigned(*p - '0') < 10; ++p, ++count)
+        m = m * 10 + unsigned(*p - '0');
+    return p;
+}
+
+// A decimal number (no sign) read as from_chars reads it, when its digits form an
+// integer m below 2^64 and its value is m * 10^e with -27 <= e <= 22: below 2^53 and
+// |e| <= 22 by one multiplication or division of exact doubles (which rounds
+// correctly), else by exact integer arithmetic. Returns where the number ends, or null
+// (nothing read) for any other text.
+const char* ScanExactDecimal(const char* s, const char* end, double& value)
+{
+    std::uint64_t m = 0;   // all digits, the point left out (leading zeros add nothing)
+    int digits = 0;
+    const char* p = TakeDigits(s, end, m, digits);
+    int pointShift = 0;    // digits after the point
+    if (p < end && *p == '.')
+        p = TakeDigits(p + 1, end, m, pointShift);
+    digits += pointShift;
+    if (digits == 0)
+        return nullptr;
+    if (digits > 19) {   // 19 significant digits: below 10^19 < 2^64
+        for (const char* q = s; q < p && (*q == '0' || *q == '.'); ++q)
+            digits -= *q == '0';
+        if (digits > 19)
+            return nullptr;
+    }
+    int exponent = 0;
+    if (p < end && (*p | 0x20) == 'e') {
+        const char* q = p + 1;
+        const bool negative = q < end && *q == '-';
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        if (q < end && unsigned(*q - '0') < 10) {   // else the 'e' is not part of the number
+            const char* const first = q;
+            for (; q < end && unsigned(*q - '0') < 10 && q - first < 4; ++q)
+                exponent = exponent * 10 + (*q - '0');
+            if (q < end && unsigned(*q - '0') < 10)
+                return nullptr;   // more than four digits
+            if (negative)
+                exponent = -exponent;
+            p = q;
+        }
+    }
+    if (m == 0) {
+        value = 0.0;
+        return p;
+    }
+    exponent -= pointShift;
+    if (m <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
+        const double mantissa = double(m);
+        value = exponent >= 0 ? mantissa * kExactPowersOfTen[exponent] : mantissa / kExactPowersOfTen[-exponent];
+        return p;
+    }
+#ifdef __SIZEOF_INT128__
+    if (exponent >= -27 && exponent <= 22) {
+        value = ScaleExactly(m, exponent);
+        return p;
+    }
+#endif
+    return nullptr;
+}
+
 } // namespace
 
-bool ScanNumber(const char*& p, const char* end, double& value)
+namespace {
+
+// The forms ScanExactDecimal leaves: hexadecimal, "inf", "nan", long mantissas, far
+// exponents (by from_chars), out of range (by its digits).
+[[gnu::noinline]] bool ScanAnyNumber(const char*& p, const char* end, double& value)
 {
     const char* s = p;
     while (s < end && IsSpace(*s))
@@ -269,6 +426,27 @@ bool ScanNumber(const char*& p, const char* end, double& value)
     value = negative ? -v : v;
     p = stop;
     return true;
+}
+
+} // namespace
+
+bool ScanNumber(const char*& p, const char* end, double& value)
+{
+    const char* s = p;
+    while (s < end && IsSpace(*s))
+        ++s;
+    const bool negative = s < end && *s == '-';
+    if (s < end && (*s == '+' || *s == '-'))
+        ++s;
+    double v;
+    if (s < end && unsigned(*s - '0') < 10 && !(end - s >= 2 && s[0] == '0' && (s[1] | 0x20) == 'x')) {
+        if (const char* const stop = ScanExactDecimal(s, end, v)) {
+            value = negative ? -v : v;
+            p = stop;
+            return true;
+        }
+    }
+    return ScanAnyNumber(p, end, value);
 }
 
 bool ScanInteger(std::string_view text, int& value)
@@ -332,8 +510,51 @@ bool ParseTimeValue(std::string_view text, double& seconds)
     return true;
 }
 
+namespace {
+
+// An optional '-' and a number ScanExactDecimal reads; null when not so.
+const char* ScanSignedDecimal(const char* p, const char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    const char* const stop = ScanExactDecimal(p + negative, end, value);
+    if (stop && negative)
+        value = -value;
+    return stop;
+}
+
+// A line as the writer makes it: "x y" or "x y +" / "x y -", each number an optional
+// '-' and a decimal ScanExactDecimal reads; false (nothing set) for any other line.
+// Where true, ScanNumber would read the same.
+bool ParseWrittenLine(std::string_view line, bool withSlope, double& x, double& y, bool& slope)
+{
+    const char* const end = line.data() + line.size();
+    double a, b;
+    const char* p = ScanSignedDecimal(line.data(), end, a);
+    if (!p || p == end || *p != ' ')
+        return false;
+    p = ScanSignedDecimal(p + 1, end, b);
+    if (!p)
+        return false;
+    if (withSlope) {
+        if (end - p != 2 || p[0] != ' ' || (p[1] != '+' && p[1] != '-'))
+            return false;
+        slope = p[1] == '+';
+    } else if (p != end) {
+        return false;
+    } else {
+        slope = false;
+    }
+    x = a;
+    y = b;
+    return true;
+}
+
+} // namespace
+
 bool ParseSampleLine(std::string_view line, bool withSlope, double& x, double& y, bool& slope)
 {
+    if (ParseWrittenLine(line, withSlope, x, y, slope))
+        return true;
     const char* p = line.data();
     const char* const end = p + line.size();
     if (!ScanNumber(p, end, x) || !ScanNumber(p, end, y))

@@ -88,19 +88,54 @@ bool LineReader::Next(std::string_view& line)
     return true;
 }
 
-bool LineReader::NextBatch(std::vector<std::string_view>& lines, std::size_t max)
+bool LineReader::NextText(Text& text)
 {
-    lines.clear();
-    std::string_view line;
-    while (lines.size() < max) {
-        if (Take(line)) {
-            lines.push_back(line);
-            continue;
+    for (;;) {
+        const std::size_t available = static_cast<std::size_t>(end_ - pos_);
+        if (ends_ == Ends::Unknown && available > 0) {
+            // Until a line end is seen, one line at a time as Take finds it.
+            const char* const start = pos_;
+            std::string_view line;
+            if (Take(line)) {
+                if (ends_ == Ends::Unknown) {
+                    text = {std::string_view(start, static_cast<std::size_t>(pos_ - start)), '\n', atEnd_ && pos_ == end_};
+                    return true;
+                }
+                pos_ = start;   // the ends are known now: take the whole text
+                continue;
+            }
+        } else if (available > 0) {
+            const char delimiter = ends_ == Ends::CarriageReturn ? '\r' : '\n';
+            const char* last = pos_ + available;
+            while (last > pos_ && last[-1] != delimiter)
+                --last;
+            if (atEnd_)
+                last = end_;
+            else if (last == pos_ && available >= kMaxPiece)
+                last = pos_ + available / kMaxPiece * kMaxPiece;   // pieces of a long line
+            if (last > pos_) {
+                text = {std::string_view(pos_, static_cast<std::size_t>(last - pos_)), delimiter, atEnd_};
+                pos_ = last;
+                unended_ = atEnd_ && last[-1] != delimiter;
+                return true;
+            }
         }
-        if (!lines.empty())
-            break;   // reading more would move the lines taken
         if (!Fill() && pos_ == end_)
             return false;
     }
-    return !lines.empty();
+}
+
+std::string_view LineReader::SplitLine(const char*& p, const char* end, const Text& text)
+{
+    const std::size_t available = static_cast<std::size_t>(end - p);
+    const std::size_t window = std::min(available, kMaxPiece);
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, text.delimiter, window));
+    std::size_t length = lineEnd ? static_cast<std::size_t>(lineEnd - p) : window;
+    // A "\r" before the "\n", or at the end of an unended last line.
+    const bool dropReturn = lineEnd ? text.delimiter == '\n' : text.inputEnd && window == available;
+    std::string_view line(p, length);
+    if (dropReturn && length > 0 && p[length - 1] == '\r')
+        line.remove_suffix(1);
+    p = lineEnd ? lineEnd + 1 : p + window;
+    return line;
 }

@@ -24,10 +24,19 @@ public:
     // The view stays valid until the next call. False at the end of the input or on a
     // read error.
     bool Next(std::string_view& line);
-    // The lines that follow, as Next would give them one by one: up to max of them,
-    // as many as the buffer holds whole (at least one). The views stay valid until the
-    // next call. False (lines empty) at the end of the input or on a read error.
-    bool NextBatch(std::vector<std::string_view>& lines, std::size_t max);
+    // The lines that follow as one text, as many as the buffer holds whole (at least
+    // one): SplitLine takes them from it one by one as Next would give them. Valid until
+    // the next call. False at the end of the input or on a read error.
+    struct Text {
+        std::string_view text;
+        char delimiter = '\n';   // a line end; before a "\n", a "\r" is dropped
+        bool inputEnd = false;   // the text ends the input (its last line may be unended)
+    };
+    bool NextText(Text& text);
+    // The first line of a text from NextText whose rest (p to the text's end) starts
+    // with a line; advances p past it. Also any point of the text after a line end
+    // starts a line, so pieces of a text can be split apart.
+    static std::string_view SplitLine(const char*& p, const char* end, const Text& text);
     // Whether the last line returned was the end of the input without a line end
     // (also after Next has returned false).
     bool LastLineUnended() const { return unended_; }

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,6 +27,24 @@ bool SyncToDisk(std::FILE* file)
     return _commit(_fileno(file)) == 0;
 #else
     return ::fsync(::fileno(file)) == 0 || errno == EINVAL;   // EINVAL: cannot be synced
+#endif
+}
+
+// Writes the folder holding path through to the device, so a rename in it survives
+// a crash.
+bool SyncFolderOf(const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return true;   // the rename is written through there
+#else
+    const std::string folder = fs::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;   // a folder that cannot be opened cannot be synced either
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
 #endif
 }
 
@@ -48,6 +67,7 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::Open(const std::string& path)
 {
     Discard();
+    writtenBack_ = 0;
     std::error_code error;
     // A link is replaced at its target, so the link stays.
     fs::path target = fs::weakly_canonical(fs::path(path), error);
@@ -76,6 +96,21 @@ bool ReplacingFile::Open(const std::string& path)
     return file_ != nullptr;
 }
 
+bool ReplacingFile::StartWriteBack()
+{
+    if (!file_ || std::fflush(file_) != 0)
+        return false;
+#ifdef __linux__
+    const int fd = ::fileno(file_);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (!direct_ && end > writtenBack_) {
+        ::sync_file_range(fd, writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);   // a hint: Flush syncs
+        writtenBack_ = end;
+    }
+#endif
+    return true;
+}
+
 bool ReplacingFile::Flush()
 {
     if (!file_ || std::fflush(file_) != 0 || std::ferror(file_) != 0)
@@ -101,7 +136,11 @@ bool ReplacingFile::Commit(bool failed)
             fs::permissions(writing_, old.permissions(), error);
         error.clear();
         fs::rename(writing_, final_, error);
-        ok = !error;
+        ok = !error && SyncFolderOf(final_);
+        if (!ok && !error) {
+            writing_.clear();
+            return false;   // renamed, but the new name may not survive a crash
+        }
     }
     if (!ok)
         fs::remove(writing_, error);

@@ -20,6 +20,10 @@ public:
     bool Open(const std::string& path);
     // The stream to write; null when not open.
     std::FILE* File() const { return file_; }
+    // Hands what was written so far to the system and has it start writing that to the
+    // disk without waiting for it (where the system offers that), so the closing Flush
+    // waits only for the rest; false when handing it over fails.
+    bool StartWriteBack();
     // Writes what is buffered through to the disk (may run on the thread that wrote);
     // false when that fails.
     bool Flush();
@@ -37,6 +41,7 @@ private:
     std::string final_;
     std::string writing_;
     bool direct_ = false;
+    long long writtenBack_ = 0;   // bytes whose write-back was started
 };
 
 } // namespace platform

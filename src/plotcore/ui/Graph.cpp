@@ -449,16 +449,19 @@ void Graph::SendReadouts(WindowHandle target) const
 {
     if (!target || !view_)
         return;
-    // Read under the series' lock (a worker may refill it), sent without it.
-    double xl = 0, yl = 0, xr = 0, yr = 0;
-    std::int64_t dn = 0;
+    // Read under the series' lock (a capture may rewrite a derived series meanwhile),
+    // sent after it.
+    double xl, yl, xr, yr;
+    std::int64_t dn;
+    std::string point;
     {
-        ReadGuard guard(data_);
+        ReadGuard lock(view_);
         if (!view_->ValidCursor())
             return;
         xl = view_->xLCursorGet(), yl = view_->yLCursorGet();
         xr = view_->xRCursorGet(), yr = view_->yRCursorGet();
         dn = view_->dnCursorGet();
+        point = view_->GetPointName();
     }
     const std::string xu = ctx_.x.GetUnits(), yu = ctx_.y.GetUnits();
     double dx = xr - xl, dy = yr - yl;
@@ -471,7 +474,6 @@ void Graph::SendReadouts(WindowHandle target) const
     send(UM_READOUT_RIGHT_Y, &yr, yu);
     send(UM_READOUT_DX, &dx, xu);
     send(UM_READOUT_DY, &dy, yu);
-    const std::string point = view_->GetPointName();
     platform::SendMessageTo(target, UM_READOUT_DN, WPARAM(dn),
                             reinterpret_cast<LPARAM>(point.c_str()));
     double inv = dx != 0 ? 1.0 / dx : NAN;

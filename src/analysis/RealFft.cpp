@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t kBlock = 8;
 
+// The batch loops' rows never overlap: lets the compiler vectorise them without checks.
+#if defined(__GNUC__) && !defined(__clang__)
+#define FFT_NO_OVERLAP _Pragma("GCC ivdep")
+#else
+#define FFT_NO_OVERLAP
+#endif
+
 template <class Task>
 bool RunTasks(std::size_t count, unsigned threads, const StopTest& stop, const Task& task)
 {
@@ -52,6 +59,7 @@ inline void BatchTransform(double* sr, double* si, const SmallSize& size)
         for (std::size_t g = 0; g < L; g += 2) {
             double* ar = sr + g * B;
             double* ai = si + g * B;
+            FFT_NO_OVERLAP
             for (std::size_t q = 0; q < B; ++q) {
                 const double tr = ar[B + q], ti = ai[B + q];
                 ar[B + q] = ar[q] - tr;
@@ -76,6 +84,7 @@ inline void BatchTransform(double* sr, double* si, const SmallSize& size)
                 double* i2 = i1 + half * B;
                 double* r3 = r2 + half * B;
                 double* i3 = i2 + half * B;
+                FFT_NO_OVERLAP
                 for (std::size_t q = 0; q < B; ++q) {
                     // first stage: (0, 1) and (2, 3) with u
                     const double t1r = ur * r1[q] - ui * i1[q], t1i = ur * i1[q] + ui * r1[q];
@@ -101,10 +110,24 @@ inline void BatchTransform(double* sr, double* si, const SmallSize& size)
     }
 }
 
-// The full-width batch, also built for AVX2 with FMA where the CPU has it.
-__attribute__((target_clones("avx2,fma", "default"))) void BatchTransformWide(double* sr, double* si,
-                                                                            const SmallSize& size)
+// The full-width batch, also built for AVX2 and taken where the CPU has it (a runtime
+// check rather than an ifunc, whose resolver runs before the sanitizers' runtime).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"), flatten)) void BatchTransformAvx2(double* sr, double* si, const SmallSize& size)
 {
+    BatchTransform<kBlock>(sr, si, size);
+}
+#endif
+
+void BatchTransformWide(double* sr, double* si, const SmallSize& size)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        BatchTransformAvx2(sr, si, size);
+        return;
+    }
+#endif
     BatchTransform<kBlock>(sr, si, size);
 }
 

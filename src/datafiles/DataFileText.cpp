@@ -243,7 +243,7 @@ int BitLength(Uint128 x)
 
 // x * 2^scale rounded to the nearest double, ties to even; sticky: nonzero bits below
 // x were dropped. x has more than 53 bits and the result is a normal number.
-double RoundToDouble(Uint128 x, int scale, bool sticky)
+[[gnu::always_inline]] inline double RoundToDouble(Uint128 x, int scale, bool sticky)
 {
     const int shift = BitLength(x) - 53;
     auto mantissa = std::uint64_t(x >> shift);
@@ -277,6 +277,57 @@ double ScaleExactly(std::uint64_t m, int exponent)
 #endif
     const bool sticky = remainder != 0;
     return RoundToDouble(quotient, -s - k, sticky);
+}
+
+// floor(2^(127 + bit length of 5^k) / 5^k) for k = 0..27: 1 / 5^k in 128 bits, the top
+// one set (k = 0 is unused).
+constexpr std::array<Uint128, 28> ReciprocalsOfFive()
+{
+    std::array<Uint128, 28> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
+        const auto divisor = std::uint64_t(kPowersOfFive[k]);
+        const int e = 127 + (64 - std::countl_zero(divisor));
+        Uint128 quotient = 0;
+        std::uint64_t remainder = 0;
+        for (int bit = e; bit >= 0; --bit) {   // long division of 2^e, one bit at a time
+            remainder = remainder * 2 + (bit == e ? 1 : 0);
+            quotient <<= 1;
+            if (remainder >= divisor) {
+                remainder -= divisor;
+                quotient |= 1;
+            }
+        }
+        reciprocals[k] = quotient;
+    }
+    return reciprocals;
+}
+constexpr std::array<Uint128, 28> kReciprocalsOfFive = ReciprocalsOfFive();
+
+// m * 10^-k (0 < m, 1 <= k <= 27) by one multiplication with the reciprocal of 5^k, when
+// the product's error (below one unit of its low 64 bits) cannot change the rounding;
+// otherwise by ScaleExactly.
+double DivideByPowerOfTen(std::uint64_t m, int k)
+{
+    const int lz = std::countl_zero(m);
+    const std::uint64_t mn = m << lz;
+    const Uint128 r = kReciprocalsOfFive[std::size_t(k)];
+    // p = mn * r; the exact quotient mn * 2^e / 5^k lies in [p, p + 2^64).
+    const Uint128 low = Uint128(mn) * std::uint64_t(r);
+    const Uint128 top = Uint128(mn) * std::uint64_t(r >> 64) + (low >> 64);   // p >> 64, 126 bits or more
+    const int t = BitLength(top) - 53;                                     // bits of top below the 53
+    const Uint128 rest = top & ((Uint128(1) << t) - 1);
+    const Uint128 half = Uint128(1) << (t - 1);
+    auto mantissa = std::uint64_t(top >> t);
+    if (rest + 1 < half) {
+        // rounds down, whatever the error
+    } else if (rest > half && rest + 1 < (Uint128(1) << t)) {
+        ++mantissa;   // 2^53 at most: still exact
+    } else {
+        return ScaleExactly(m, -k);
+    }
+    const int e = 127 + (64 - std::countl_zero(std::uint64_t(kPowersOfFive[std::size_t(k)])));
+    const double power = std::bit_cast<double>(std::uint64_t(1023 + 64 + t - e - k - lz) << 52);
+    return double(mantissa) * power;
 }
 #endif
 
@@ -376,7 +427,7 @@ const char* ScanExactDecimal(const char* s, const char* end, double& value)
     }
 #ifdef __SIZEOF_INT128__
     if (exponent >= -27 && exponent <= 22) {
-        value = ScaleExactly(m, exponent);
+        value = exponent < 0 ? DivideByPowerOfTen(m, -exponent) : ScaleExactly(m, exponent);
         return p;
     }
 #endif

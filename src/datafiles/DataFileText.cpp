@@ -303,30 +303,27 @@ constexpr std::array<Uint128, 28> ReciprocalsOfFive()
 }
 constexpr std::array<Uint128, 28> kReciprocalsOfFive = ReciprocalsOfFive();
 
-// m * 10^-k (0 < m, 1 <= k <= 27) by one multiplication with the reciprocal of 5^k, when
-// the product's error (below one unit of its low 64 bits) cannot change the rounding;
-// otherwise by ScaleExactly.
+// m * 10^-k (0 < m, 1 <= k <= 27) by one multiplication with the top half of the
+// reciprocal of 5^k, when the product's error (below three units of its bits above the
+// low 128) cannot change the rounding; otherwise by ScaleExactly.
 double DivideByPowerOfTen(std::uint64_t m, int k)
 {
     const int lz = std::countl_zero(m);
     const std::uint64_t mn = m << lz;
-    const Uint128 r = kReciprocalsOfFive[std::size_t(k)];
-    // p = mn * r; the exact quotient mn * 2^e / 5^k lies in [p, p + 2^64).
-    const Uint128 low = Uint128(mn) * std::uint64_t(r);
-    const Uint128 top = Uint128(mn) * std::uint64_t(r >> 64) + (low >> 64);   // p >> 64, 126 bits or more
-    const int t = BitLength(top) - 53;                                     // bits of top below the 53
-    const Uint128 rest = top & ((Uint128(1) << t) - 1);
-    const Uint128 half = Uint128(1) << (t - 1);
-    auto mantissa = std::uint64_t(top >> t);
-    if (rest + 1 < half) {
-        // rounds down, whatever the error
-    } else if (rest > half && rest + 1 < (Uint128(1) << t)) {
-        ++mantissa;   // 2^53 at most: still exact
-    } else {
+    const auto r = std::uint64_t(kReciprocalsOfFive[std::size_t(k)] >> 64);
+    // The exact quotient mn * 2^e / 5^k lies in [h, h + 3) * 2^128, h = mn * r >> 64
+    // (62 bits or more).
+    const auto h = std::uint64_t((Uint128(mn) * r) >> 64);
+    const int s = 64 - std::countl_zero(h) - 53;   // bits of h below the 53
+    const std::uint64_t rest = h & ((std::uint64_t(1) << s) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (s - 1);
+    // Either way of rounding holds for the whole interval unless it reaches the
+    // halfway point or the next mantissa.
+    if ((rest + 3 > half && rest <= half) || rest + 3 > (std::uint64_t(1) << s))
         return ScaleExactly(m, -k);
-    }
+    const std::uint64_t mantissa = (h >> s) + (rest > half);   // 2^53 at most: still exact
     const int e = 127 + (64 - std::countl_zero(std::uint64_t(kPowersOfFive[std::size_t(k)])));
-    const double power = std::bit_cast<double>(std::uint64_t(1023 + 64 + t - e - k - lz) << 52);
+    const double power = std::bit_cast<double>(std::uint64_t(1023 + 128 + s - e - k - lz) << 52);
     return double(mantissa) * power;
 }
 #endif
@@ -364,6 +361,13 @@ std::uint32_t EightDigitsValue(std::uint64_t digits)
         while (end - p >= 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
+            if ((((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080) == 0) {
+                // Eight digits: the next bytes are known without waiting for their count.
+                m = m * 100000000 + EightDigitsValue(bytes - 0x3030303030303030);
+                p += 8;
+                count += 8;
+                continue;
+            }
             const int n = TakeEightBytes(bytes, m);
             p += n;
             count += n;

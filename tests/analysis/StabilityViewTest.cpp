@@ -121,9 +121,11 @@ TEST_F(StabilityViewFixture, SpectrumModesUseLogFrequencyAndDbForL)
     ASSERT_FALSE(result->spectrum.points.empty());
     EXPECT_EQ(set.Stability().GetyUnits(), "dBc/Hz");
     EXPECT_DOUBLE_EQ(set.Stability().yGet(0), stability::SsbPhaseNoise(result->spectrum.points[0].sx, 10e6));
+    // The view takes the mode's axes from the result's update message, which the worker
+    // posts after it has finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.YAxis().IsLogarithmic(); }, 5000));
     EXPECT_TRUE(view.XAxis().IsLogarithmic());
-    EXPECT_FALSE(view.YAxis().IsLogarithmic());
-    EXPECT_LT(view.YAxis().GetMin(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.YAxis().GetMin() < 0; }, 5000)) << view.YAxis().GetMin();
 }
 
 // Raw timestamps arriving block by block: the worker computes the curve while the pass

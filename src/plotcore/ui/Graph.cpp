@@ -447,11 +447,23 @@ int Graph::CursorNearest(double px) const
 
 void Graph::SendReadouts(WindowHandle target) const
 {
-    if (!target || !view_ || !view_->ValidCursor())
+    if (!target || !view_)
         return;
+    // Read under the series' lock (a capture may rewrite a derived series meanwhile),
+    // sent after it.
+    double xl, yl, xr, yr;
+    std::int64_t dn;
+    std::string point;
+    {
+        ReadGuard lock(view_);
+        if (!view_->ValidCursor())
+            return;
+        xl = view_->xLCursorGet(), yl = view_->yLCursorGet();
+        xr = view_->xRCursorGet(), yr = view_->yRCursorGet();
+        dn = view_->dnCursorGet();
+        point = view_->GetPointName();
+    }
     const std::string xu = ctx_.x.GetUnits(), yu = ctx_.y.GetUnits();
-    double xl = view_->xLCursorGet(), yl = view_->yLCursorGet();
-    double xr = view_->xRCursorGet(), yr = view_->yRCursorGet();
     double dx = xr - xl, dy = yr - yl;
     auto send = [&](unsigned msg, const double* v, const std::string& units) {
         platform::SendMessageTo(target, msg, reinterpret_cast<WPARAM>(v), reinterpret_cast<LPARAM>(units.c_str()));
@@ -462,8 +474,7 @@ void Graph::SendReadouts(WindowHandle target) const
     send(UM_READOUT_RIGHT_Y, &yr, yu);
     send(UM_READOUT_DX, &dx, xu);
     send(UM_READOUT_DY, &dy, yu);
-    const std::string point = view_->GetPointName();
-    platform::SendMessageTo(target, UM_READOUT_DN, WPARAM(view_->dnCursorGet()),
+    platform::SendMessageTo(target, UM_READOUT_DN, WPARAM(dn),
                             reinterpret_cast<LPARAM>(point.c_str()));
     double inv = dx != 0 ? 1.0 / dx : NAN;
     const std::string invUnits = xu == "s" ? "Hz" : xu.empty() ? "" : "1/" + xu;

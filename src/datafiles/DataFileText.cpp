@@ -303,6 +303,16 @@ constexpr std::array<Uint128, 28> ReciprocalsOfFive()
 }
 constexpr std::array<Uint128, 28> kReciprocalsOfFive = ReciprocalsOfFive();
 
+// The powers of two of those reciprocals: 127 + bit length of 5^k.
+constexpr std::array<int, 28> ReciprocalShifts()
+{
+    std::array<int, 28> shifts{};
+    for (std::size_t k = 0; k < shifts.size(); ++k)
+        shifts[k] = 127 + (64 - std::countl_zero(std::uint64_t(kPowersOfFive[k])));
+    return shifts;
+}
+constexpr std::array<int, 28> kReciprocalShifts = ReciprocalShifts();
+
 // m * 10^-k (0 < m, 1 <= k <= 27) by one multiplication with the top half of the
 // reciprocal of 5^k, when the product's error (below three units of its bits above the
 // low 128) cannot change the rounding; otherwise by ScaleExactly.
@@ -311,18 +321,21 @@ double DivideByPowerOfTen(std::uint64_t m, int k)
     const int lz = std::countl_zero(m);
     const std::uint64_t mn = m << lz;
     const auto r = std::uint64_t(kReciprocalsOfFive[std::size_t(k)] >> 64);
-    // The exact quotient mn * 2^e / 5^k lies in [h, h + 3) * 2^128, h = mn * r >> 64
-    // (62 bits or more).
+    // The exact quotient mn * 2^e / 5^k lies in [h, h + 3) * 2^128, h = mn * r >> 64;
+    // mn and r have their top bits set, so h has 63 or 64 bits.
     const auto h = std::uint64_t((Uint128(mn) * r) >> 64);
-    const int s = 64 - std::countl_zero(h) - 53;   // bits of h below the 53
+    const int s = 10 + int(h >> 63);   // bits of h below the 53 (no bit scan)
     const std::uint64_t rest = h & ((std::uint64_t(1) << s) - 1);
     const std::uint64_t half = std::uint64_t(1) << (s - 1);
     // Either way of rounding holds for the whole interval unless it reaches the
-    // halfway point or the next mantissa.
-    if ((rest + 3 > half && rest <= half) || rest + 3 > (std::uint64_t(1) << s))
+    // halfway point or the next mantissa. One test, no branch on the side of the
+    // halfway point: that one is taken at random.
+    const bool nearHalf = rest - (half - 2) <= 2;   // half - 2 <= rest <= half
+    const bool nearNext = rest + 3 > (std::uint64_t(1) << s);
+    if (nearHalf | nearNext)
         return ScaleExactly(m, -k);
     const std::uint64_t mantissa = (h >> s) + (rest > half);   // 2^53 at most: still exact
-    const int e = 127 + (64 - std::countl_zero(std::uint64_t(kPowersOfFive[std::size_t(k)])));
+    const int e = kReciprocalShifts[std::size_t(k)];
     const double power = std::bit_cast<double>(std::uint64_t(1023 + 128 + s - e - k - lz) << 52);
     return double(mantissa) * power;
 }

@@ -274,11 +274,16 @@ bool ConnectRealTime(benchmark::State& state, InterfaceManager& manager, const c
 }
 
 
-// range(0): 0 the virtual counter's own settling times, 1 every setting 2 ms.
+// range(0): 0 the virtual counter's own settling times, 1 every setting 2 ms, 2 no
+// settling (what is left is the program, the round trips and the counter's measuring).
 const char* SettlingConfig(benchmark::State& state)
 {
-    state.SetLabel(state.range(0) == 0 ? "default settling" : "2 ms per setting");
-    return state.range(0) == 0 ? "usb:rt21" : "usb:rt21,settle=2e-3,timersettle=2e-3";
+    static const char* const kLabels[] = {"default settling", "2 ms per setting", "settling off"};
+    static const char* const kConfigs[] = {"usb:rt21", "usb:rt21,settle=2e-3,timersettle=2e-3",
+                                           "usb:rt21,settle=0,timersettle=0"};
+    const auto i = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(kLabels[i]);
+    return kConfigs[i];
 }
 
 // 1001 arm delays 0.5 us apart after each sync pulse on B, 100 us measuring time.
@@ -308,7 +313,7 @@ void BM_Rt21WaveformDefault(benchmark::State& state)
         return;
     RunWholeCaptures(state, manager, CaptureWaveform);
 }
-BENCHMARK(BM_Rt21WaveformDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Rt21WaveformDefault)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Start of a default free-running capture to its first sample, on a counter that has had
 // its settings since the connection; each capture is stopped after its first sample.

@@ -63,8 +63,13 @@ ViewData* DataSet::ViewSeries() const
     }
 }
 
+// The stability job on the worker never runs while the analyses get their parent: a
+// running one is asked to stop and waited for.
 void DataSet::InitAnalyses()
 {
+    stability_.StopHandle().Set();
+    std::lock_guard pause(stabilityRun_);
+    stability_.StopHandle().Reset();
     ViewData* view = ViewSeries();
     const std::string units = view->GetyUnits();
     spectrum_.Init("FFT", view);
@@ -467,7 +472,10 @@ void DataSet::ReanalyseStability()
         return;
     worker_.Post([this] {
         stabilityQueued_ = false;
-        stability_.Analyze();
+        {
+            std::lock_guard run(stabilityRun_);
+            stability_.Analyze();
+        }
         platform::PostMessageTo(views_.stability.load(), UM_GRAPH_UPDATE);
     });
 }

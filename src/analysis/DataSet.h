@@ -234,6 +234,7 @@ private:
     HistogramAnalysis histogram_;
     StabilityPlot stability_{*this};
     std::atomic<bool> stabilityQueued_{false};
+    std::mutex stabilityRun_;   // held by the stability job and by InitAnalyses
     std::atomic<int> functionCache_{0};
     std::atomic<std::int64_t> intervalFrom_{-1};
     std::atomic<std::int64_t> intervalTo_{-1};

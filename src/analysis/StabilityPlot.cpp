@@ -278,7 +278,7 @@ void StabilityPlot::Draw(GraphCanvas& canvas, const DrawContext& ctx)
         canvas.SetPen(ctx.colors[GraphColors::WeakenedLine], ctx.logPixel, GraphCanvas::PenDash);
         for (int half : kGuideHalfSlopes) {
             const double tau1 = ctx.x.GetMax();
-            const double sigma1 = sigma0 * std::pow(tau1 / tau0, half / 2.0);
+            const double sigma1 = GuideSigma(tau0, sigma0, half, tau1);
             canvas.Line(ctx.x.GetPos(tau0), ctx.y.GetPos(sigma0), ctx.x.GetPos(tau1), ctx.y.GetPos(sigma1));
         }
     }

@@ -9,6 +9,7 @@
 // spectrum (f, value), so the cursors read them; the axes' range covers every curve and
 // its bounds, widened to whole decades on logarithmic axes.
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,11 @@ public:
     static constexpr int kGuideHalfSlopes[] = {-2, -1, 0, 1};
     // The point the guides go through: the first curve's first point (false: none).
     static bool GuideAnchor(const StabilityResult& result, double& tau, double& sigma);
+    // The guide of slope half/2 through (tau0, sigma0) at tau.
+    static double GuideSigma(double tau0, double sigma0, int half, double tau)
+    {
+        return sigma0 * std::pow(tau / tau0, half / 2.0);
+    }
 
 private:
     void Publish(std::shared_ptr<const StabilityResult> result);

@@ -7,6 +7,7 @@
 #include "analysis/SmoothAnalysis.h"
 #include "analysis/SpectrumAnalysis.h"
 #include "app/Preferences.h"
+#include "app/StabilityPreferences.h"
 
 using L = AnalysisOptionLimits;
 
@@ -23,6 +24,7 @@ void LoadAnalysisOptions()
     SpectrumAnalysis::DFTAutoSize = GetPrefIsOne(PREF_DFT_AUTO_SIZE, SpectrumAnalysis::DFTAutoSize.load());
     const int window = GetPrefInt(PREF_WINDOW_FUNCTION, SpectrumAnalysis::WindowFunction.load());
     SpectrumAnalysis::WindowFunction = window >= 0 && window < L::kWindowFunctions ? window : 0;
+    DataSet::Instance().Stability().SetOptions(ReadStabilityOptions());
 }
 
 void StoreAnalysisOptions()
@@ -33,6 +35,7 @@ void StoreAnalysisOptions()
     SetPrefInt(PREF_WEAKENED_LINE, int(SpectrumAnalysis::FftSizeExponent.load()));
     SetPrefInt(PREF_DFT_AUTO_SIZE, SpectrumAnalysis::DFTAutoSize ? 1 : 0);
     SetPrefInt(PREF_WINDOW_FUNCTION, SpectrumAnalysis::WindowFunction.load());
+    WriteStabilityOptions(DataSet::Instance().Stability().Options());
 }
 
 void ReanalyseChanged(const AnalysisOptionChanges& changes, const ViewWindowOfKind& viewOf)

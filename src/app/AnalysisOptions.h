@@ -1,6 +1,7 @@
 #pragma once
-// The six analysis options of the "Tools" section: read at start-up, written at close,
-// and the re-analysis after the options dialog changed some of them.
+// The six analysis options of the "Tools" section and the stability options: read at
+// start-up, written at close, and the re-analysis after the options dialog changed some
+// of them.
 
 #include <functional>
 
@@ -27,7 +28,8 @@ struct AnalysisOptionChanges {
 // exponent), "DFTAutoSize" and "WindowFunction" into the analyses' settings; a missing
 // key keeps the built-in default. Values outside the dialog's ranges are clamped into
 // them (an unknown window function gives 0), so a damaged profile cannot ask for a
-// 2^31-point transform or zero bins.
+// 2^31-point transform or zero bins. The stability view's options come with them
+// (StabilityPreferences.h).
 void LoadAnalysisOptions();
 void StoreAnalysisOptions();
 

@@ -16,6 +16,7 @@
 #include "analysis/DataSet.h"
 #include "analysis/ui/CStabilityGraphView.h"
 #include "analysis/ui/CStabilityOptionsDialog.h"
+#include "analysis/ui/StabilityGraph.h"
 #include "counter/CaptureType.h"
 #include "plotcore/AxisTicks.h"
 
@@ -172,6 +173,74 @@ TEST_F(StabilityViewFixture, ACaptureOfRawTimestampsUpdatesTheViewWhileItRuns)
     set.SelectFunction(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return set.Stability().GetnSamples() == points && !set.BackgroundBusy(); },
                                 20000));
+}
+
+// The guides' names: all four drawn, inside the plot (not clipped at its edges), clear of
+// each other, of the legend and of every point and error bar; on falling curves (white PM
+// of raw events: the first point top left, the last bottom right), on rising ones (a
+// frequency drift), several kinds at once, every tau, in a large and a small pane.
+TEST_F(StabilityViewFixture, GuideNamesStayInsideThePlotClearOfPointsLegendAndEachOther)
+{
+    const struct {
+        const char* what;
+        bool events;
+        std::vector<DeviationKind> kinds;
+        QSize size;
+        stability::TauSpacing spacing = stability::TauSpacing::Octave;
+    } cases[] = {
+        {"white PM events", true, {DeviationKind::Oadev}, {1200, 800}},
+        {"white PM events, small pane", true, {DeviationKind::Oadev}, {500, 300}},
+        {"three kinds", true, {DeviationKind::Adev, DeviationKind::Mdev, DeviationKind::Tdev}, {900, 600}},
+        {"drift", false, {DeviationKind::Oadev, DeviationKind::Hdev}, {700, 420}},
+        {"every tau", true, {DeviationKind::Oadev}, {900, 600}, stability::TauSpacing::All},
+    };
+    for (const auto& c : cases) {
+        StabilityViewOptions options;
+        options.kinds = c.kinds;
+        options.spacing = c.spacing;
+        view.ApplyOptions(options);
+        view.resize(c.size);
+        if (c.events) {
+            set.BeginPass(CaptureRawTimestamp);
+            ASSERT_TRUE(set.BeginBlock());
+            std::uint64_t seed = 3;
+            for (int n = 0; n < 4000; ++n) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const double jitter = 1e-9 * (double(seed >> 11) / 9007199254740992.0 - 0.5);
+                set.AddSample(n * 1e-5 + jitter, 1 + 2.0 * n, false);
+                set.AddSample(n * 1e-5 + 5e-6, 0, false);
+            }
+            set.EndBlock();
+            set.EndPass();
+        } else {
+            FileSettingsRecord record;
+            record.captureType = CaptureFreeRunning;
+            set.BeginLoad(record, "", "", CaptureFreeRunning);
+            for (int i = 0; i < 2000; ++i)
+                set.AddSample(i * 1e-3, 10e6 * (1 + 1e-10 * i) + 1e-4 * ((i * 37) % 11 - 5), false);
+            set.EndTransfer();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return set.Stability().Current()->options == options
+                                                 && set.Stability().GetnSamples() > 0 && !set.BackgroundBusy(); },
+                                    20000)) << c.what;
+        const int frames = view.FramesDrawn();
+        view.UpdateGraph(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.FramesDrawn() > frames; }, 5000)) << c.what;
+
+        const auto& layout = static_cast<const StabilityGraph&>(view.GetGraph()).LastGuideLabels();
+        ASSERT_EQ(layout.rects.size(), std::size(StabilityPlot::kGuideHalfSlopes)) << c.what;
+        ASSERT_FALSE(layout.scene.points.empty()) << c.what;
+        EXPECT_EQ(layout.scene.plot, QRectF(view.PlotRect())) << c.what;
+        for (std::size_t i = 0; i < layout.rects.size(); ++i) {
+            const QRectF& r = layout.rects[i];
+            EXPECT_TRUE(layout.scene.plot.contains(r)) << c.what << " name " << i;
+            EXPECT_FALSE(r.intersects(layout.scene.legend)) << c.what << " name " << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersects(layout.rects[j])) << c.what << " names " << j << ", " << i;
+            for (const QRectF& p : layout.scene.points)
+                EXPECT_FALSE(r.intersects(p)) << c.what << " name " << i << " on a point at " << p.x() << ", " << p.y();
+        }
+    }
 }
 
 TEST(StabilityOptionsDialog, ShowsTheOptionsAndRefusesWhatCannotBeComputed)

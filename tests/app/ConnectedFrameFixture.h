@@ -1,8 +1,10 @@
 #pragma once
 // The main window shown and connected to the virtual RT-21 over USB, with the data set
-// empty; OpenFrame in SetUp, CloseFrame in TearDown (aborts a capture still running).
+// empty; OpenFrame in SetUp (another configuration of the virtual counter may be given),
+// CloseFrame in TearDown (aborts a capture still running).
 
 #include <memory>
+#include <string>
 
 #include "analysis/DataSet.h"
 #include "app/CMainFrame.h"
@@ -12,11 +14,11 @@
 
 class ConnectedFrameFixture : public SimCounterFixture {
 protected:
-    void OpenFrame()
+    void OpenFrame(const std::string& config = "usb:rt21")
     {
         qunsetenv("MODUSCAN_SIM");
         DataSet::Instance().Clear();
-        ASSERT_NO_FATAL_FAILURE(LoadSimulator("usb:rt21"));
+        ASSERT_NO_FATAL_FAILURE(LoadSimulator(config));
         app_ = std::make_unique<CModuscanApp>();
         frame_ = std::make_unique<CMainFrame>(*app_);
         frame_->show();

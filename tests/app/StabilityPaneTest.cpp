@@ -3,15 +3,24 @@
 // its values fill the information pane's Stability page, and the pane prints and exports.
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "LoadedDataFixture.h"
 #include "analysis/ui/CStabilityGraphView.h"
+#include "analysis/ui/CStabilityOptionsDialog.h"
 #include "app/PaneLayout.h"
+#include "app/StabilityPreferences.h"
 #include "app/ui/CTabView.h"
 #include "app/ui/GraphPrinter.h"
 #include "app/ui/InfoPaneExport.h"
@@ -24,6 +33,27 @@ QAction* ActionNamed(CMainFrame& frame, const QString& text)
         if (action->text() == text)
             return action;
     return nullptr;
+}
+
+using stability::DeviationKind;
+
+// Runs the dialog's change once the stability options dialog is up, then presses OK.
+void ChangeStabilityOptionsWhenShown(std::function<void(CStabilityOptionsDialog&)> change)
+{
+    auto* timer = new QTimer(qApp);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, change] {
+        auto* dialog = qobject_cast<CStabilityOptionsDialog*>(QApplication::activeModalWidget());
+        if (dialog)
+            change(*dialog);
+        if (dialog || ++*ticks >= 500) {
+            if (dialog)
+                dialog->accept();
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
 }
 
 class StabilityPane : public LoadedDataFixture, public ::testing::Test {
@@ -71,6 +101,85 @@ TEST_F(StabilityPane, ToolsStabilityShowsTheKindAndTheProfileKeepsIt)
     EXPECT_EQ(again.Panes().Kinds(), kinds);
     EXPECT_EQ(again.Panes().ActiveKind(), GraphStability);
     EXPECT_NE(qobject_cast<CStabilityGraphView*>(again.Panes().ViewOfKind(GraphStability)), nullptr);
+}
+
+// Options set through Graph > Stability Options... are back after a restart.
+TEST_F(StabilityPane, TheOptionsSetInTheDialogAreBackAfterARestart)
+{
+    CMainFrame& frame = Start();
+    frame.ShowKind(GraphStability);
+    QAction* options = ActionNamed(frame, "Stabilit&y Options...");
+    ASSERT_NE(options, nullptr);
+    frame.RefreshCommands();
+    ChangeStabilityOptionsWhenShown([](CStabilityOptionsDialog& d) {
+        d.ModeBox()->setCurrentIndex(int(StabilityMode::SsbPhaseNoise));
+        d.KindBox(DeviationKind::Oadev)->setChecked(false);
+        d.KindBox(DeviationKind::Mdev)->setChecked(true);
+        d.KindBox(DeviationKind::Tdev)->setChecked(true);
+        d.SpacingBox()->setCurrentIndex(int(stability::TauSpacing::Decade));
+        d.ConfidenceBox()->setValue(95);
+        d.GivenNominal()->setChecked(true);
+        d.NominalEdit()->setText("10.000001e6");
+        d.CarrierEdit()->setText("5e6");
+    });
+    options->trigger();
+    const StabilityViewOptions wanted{.kinds = {DeviationKind::Mdev, DeviationKind::Tdev},
+                                      .spacing = stability::TauSpacing::Decade,
+                                      .confidence = 0.95,
+                                      .nominal = 10.000001e6,
+                                      .mode = StabilityMode::SsbPhaseNoise,
+                                      .carrier = 5e6};
+    ASSERT_EQ(DataSet::Instance().Stability().Options(), wanted);
+    TearDownProgram();
+
+    DataSet::Instance().Stability().SetOptions({});   // the data set outlives the frame
+    platform::Profile::SetFileForTesting(folder_.filePath("profile.ini").toStdString());
+    Start();
+    EXPECT_EQ(DataSet::Instance().Stability().Options(), wanted);
+}
+
+// Each damaged entry gives that option's default; the others are read as stored.
+TEST_F(StabilityPane, ADamagedOptionInTheProfileGivesItsDefault)
+{
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"Mode", "spectrum"},     {"Mode", "2"},         {"Deviations", "oadev bogus"}, {"Deviations", "mdev mdev"},
+        {"Deviations", "adev,mdev"}, {"Deviations", ""}, {"Tau Set", "weekly"},       {"Confidence", "0.5x"},
+        {"Confidence", "1.5"},    {"Confidence", "nan"}, {"Nominal", "ten"},          {"Nominal", "0"},
+        {"Nominal", "inf"},       {"Carrier", "-1e6"},   {"Carrier", "1e6 Hz"},
+    };
+    const StabilityViewOptions defaults;
+    const StabilityViewOptions stored{.kinds = {DeviationKind::Hdev, DeviationKind::Mtie},
+                                      .spacing = stability::TauSpacing::All,
+                                      .confidence = 0.9,
+                                      .nominal = 5e6,
+                                      .mode = StabilityMode::PhaseNoise,
+                                      .carrier = 1e9};
+    for (const auto& c : cases) {
+        WriteStabilityOptions(stored);
+        SetPrefString("Stability", c.key, c.text);
+        DataSet::Instance().Stability().SetOptions(stored);
+        Start();
+        StabilityViewOptions wanted = stored;
+        const std::string key = c.key;
+        if (key == "Mode")
+            wanted.mode = defaults.mode;
+        else if (key == "Deviations")
+            wanted.kinds = defaults.kinds;
+        else if (key == "Tau Set")
+            wanted.spacing = defaults.spacing;
+        else if (key == "Confidence")
+            wanted.confidence = defaults.confidence;
+        else if (key == "Nominal")
+            wanted.nominal = defaults.nominal;
+        else
+            wanted.carrier = defaults.carrier;
+        EXPECT_EQ(DataSet::Instance().Stability().Options(), wanted) << c.key << " = " << c.text;
+        TearDownProgram();
+        platform::Profile::SetFileForTesting(folder_.filePath("profile.ini").toStdString());
+    }
 }
 
 TEST_F(StabilityPane, LoadedTimestampsFillThePaneAndTheTableAndPrintAndExport)

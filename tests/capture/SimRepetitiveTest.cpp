@@ -143,6 +143,10 @@ TEST_F(SimRepetitiveTest, AbortStopsTheSteps)
 {
     Connect(kConfig);
     ArmOnInputB();
+    // Paced by the counter, the 50 steps to the automatic stop end within milliseconds: so many
+    // that the abort comes first.
+    CurrentCounter->Capture().repAutoStop = 0;
+    CurrentCounter->Capture().repStopTime = 0.1;
     ExpectPromptAbort(CaptureRepetitive, "*ESE 1;*SRE 32;:INIT;*OPC");
 }
 

@@ -9,6 +9,7 @@
 
 #include "analysis/StabilityPlot.h"
 #include "analysis/ui/AnalysisCommands.h"
+#include "analysis/ui/GuideLabels.h"
 #include "plotcore/DrawContext.h"
 #include "plotcore/ui/PainterCanvas.h"
 
@@ -25,6 +26,57 @@ std::string StabilityGraph::SlopeName(int half)
     }
 }
 
+void StabilityGraph::DrawGuideLabels(QPainter& painter, const DrawContext& ctx, const StabilityResult& result,
+                                     const QRectF& legend)
+{
+    double tau0 = 0, sigma0 = 0;
+    if (result.options.mode != StabilityMode::Deviations || !StabilityPlot::GuideAnchor(result, tau0, sigma0))
+        return;
+    labels_.scene.plot = QRectF(ctx.left, ctx.top, ctx.right - ctx.left, ctx.bottom - ctx.top);
+    labels_.scene.legend = legend;
+    // The marks and bars as StabilityPlot::Draw draws them, a pixel wider.
+    const double cap = 3 * ctx.logPixel + 1;
+    for (const stability::StabilityCurve& c : result.curves) {
+        QPointF last;
+        bool first = true;
+        for (const stability::StabilityPoint& p : c.points) {
+            if (!(p.deviation > 0))
+                continue;
+            const QPointF at(ctx.x.GetPos(p.tau), ctx.y.GetPos(p.deviation));
+            labels_.scene.points.push_back(QRectF(at.x() - cap, at.y() - cap, 2 * cap, 2 * cap));
+            if (p.lower > 0 && std::isfinite(p.upper))
+                labels_.scene.points.push_back(
+                    QRectF(QPointF(at.x() - cap, ctx.y.GetPos(p.upper)), QPointF(at.x() + cap, ctx.y.GetPos(p.lower)))
+                        .normalized());
+            if (!first)
+                labels_.scene.curves.push_back(QLineF(last, at));
+            last = at;
+            first = false;
+        }
+    }
+    std::vector<QLineF> guides;
+    std::vector<QSizeF> sizes;
+    std::vector<QString> names;
+    const QFontMetricsF fm(painter.font());
+    for (int half : StabilityPlot::kGuideHalfSlopes) {
+        const double tau1 = ctx.x.GetMax();
+        const QLineF whole(ctx.x.GetPos(tau0), ctx.y.GetPos(sigma0), ctx.x.GetPos(tau1),
+                           ctx.y.GetPos(StabilityPlot::GuideSigma(tau0, sigma0, half, tau1)));
+        if (const auto inside = ClipToRect(whole, labels_.scene.plot)) {
+            names.push_back(QString::fromStdString(SlopeName(half)));
+            guides.push_back(*inside);
+            sizes.push_back(QSizeF(fm.horizontalAdvance(names.back()), fm.height()));
+        }
+    }
+    const auto placed = PlaceGuideLabels(labels_.scene, guides, sizes);
+    painter.setPen(PainterCanvas::ToQColor(ctx.colors[GraphColors::WeakenedLine]));
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        if (placed[i]) {
+            labels_.rects.push_back(*placed[i]);
+            painter.drawText(QPointF(placed[i]->left(), placed[i]->top() + fm.ascent()), names[i]);
+        }
+}
+
 bool StabilityGraph::CreateCustomPopupMenu(QMenu& menu, int menuId)
 {
     if (!DependentGraph::CreateCustomPopupMenu(menu, menuId))
@@ -37,6 +89,7 @@ bool StabilityGraph::CreateCustomPopupMenu(QMenu& menu, int menuId)
 void StabilityGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx)
 {
     const auto result = plot_.Current();
+    labels_ = {};
     const QFontMetrics fm(painter.font());
     const QColor text = PainterCanvas::ToQColor(ctx.colors[GraphColors::Text]);
     painter.save();
@@ -46,24 +99,6 @@ void StabilityGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx
                          Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(result->error));
         painter.restore();
         return;
-    }
-    // The guides' names where they leave the plot (right edge, or top or bottom).
-    double tau0 = 0, sigma0 = 0;
-    if (result->options.mode == StabilityMode::Deviations && StabilityPlot::GuideAnchor(*result, tau0, sigma0)) {
-        painter.setPen(PainterCanvas::ToQColor(ctx.colors[GraphColors::WeakenedLine]));
-        for (int half : StabilityPlot::kGuideHalfSlopes) {
-            const double tau1 = ctx.x.GetMax();
-            const double sigma1 = sigma0 * std::pow(tau1 / tau0, half / 2.0);
-            double px = ctx.x.GetPos(tau1), py = ctx.y.GetPos(sigma1);
-            const double y0 = ctx.y.GetPos(sigma0), x0 = ctx.x.GetPos(tau0);
-            if (py < ctx.top || py > ctx.bottom) {
-                const double edge = py < ctx.top ? ctx.top + fm.ascent() + 4 : ctx.bottom - 4;
-                px = x0 + (px - x0) * (edge - y0) / (py - y0);
-                py = edge;
-            }
-            const QString name = QString::fromStdString(SlopeName(half));
-            painter.drawText(QPointF(std::min(px, ctx.right - fm.horizontalAdvance(name) - 4), py - 3), name);
-        }
     }
     // The legend: one row per curve, top right.
     std::vector<std::pair<QString, std::uint32_t>> rows;
@@ -82,10 +117,11 @@ void StabilityGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx
     const int line = fm.height();
     const double sample = 3 * line / 2.0;
     const double right = ctx.right - 6, left = right - width - sample - 14, top = ctx.top + 6;
+    const QRectF legend(left, top, right - left, rows.size() * line + 6);
     painter.setPen(PainterCanvas::ToQColor(ctx.colors[GraphColors::GridFrame]));
     painter.setBrush(PainterCanvas::ToQColor(ctx.colors[ctx.highlighted ? GraphColors::ActiveBackground
                                                                           : GraphColors::NonActiveBackground]));
-    painter.drawRect(QRectF(left, top, right - left, rows.size() * line + 6));
+    painter.drawRect(legend);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double y = top + 3 + i * line + line / 2.0;
         painter.setPen(QPen(PainterCanvas::ToQColor(rows[i].second), 2 * ctx.logPixel));
@@ -93,5 +129,6 @@ void StabilityGraph::DrawCustomOverlay(QPainter& painter, const DrawContext& ctx
         painter.setPen(text);
         painter.drawText(QPointF(left + 10 + sample, y + fm.ascent() / 2.0 - 1), rows[i].first);
     }
+    DrawGuideLabels(painter, ctx, *result, legend);
     painter.restore();
 }

@@ -4,8 +4,10 @@
 // "Stability Options...".
 
 #include "analysis/ui/DependentGraph.h"
+#include "analysis/ui/GuideLabels.h"
 
 class StabilityPlot;
+struct StabilityResult;
 
 class StabilityGraph : public DependentGraph {
 public:
@@ -18,6 +20,17 @@ public:
     // "tau^-1/2" and the like for a slope of half/2.
     static std::string SlopeName(int half);
 
+    // The guides' names as last drawn: what they were placed among, and their rectangles.
+    struct GuideLabelLayout {
+        GuideLabelScene scene;
+        std::vector<QRectF> rects;
+    };
+    const GuideLabelLayout& LastGuideLabels() const { return labels_; }
+
 private:
+    void DrawGuideLabels(QPainter& painter, const DrawContext& ctx, const StabilityResult& result,
+                         const QRectF& legend);
+
     StabilityPlot& plot_;
+    GuideLabelLayout labels_;
 };

@@ -8,11 +8,25 @@
 #include <chrono>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace simvisa {
 namespace {
 
 constexpr size_t kMaxQueuedEvents = 50; // VISA's default queue length
 constexpr visa::UInt32 kDefaultTimeoutMs = 2000;
+
+// The counter's waits are tens of microseconds: the default timer slack of a thread
+// (50 us on Linux) would end each one that much late. (One call per wait: no
+// thread-local state in a library that may be unloaded.)
+void KeepWakeUpsPrecise()
+{
+#ifdef __linux__
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
 
 void CopyName(const std::string& s, char* desc)
 {
@@ -84,6 +98,7 @@ visa::Status VisaWorld::WaitFor(std::unique_lock<std::mutex>& lock, visa::Sessio
                                 const std::function<bool(Session&, Device&)>& ready)
 {
     using Clock = std::chrono::steady_clock;
+    KeepWakeUpsPrecise();
     Clock::time_point deadline = timeoutMs == kTimeoutInfinite ? Clock::time_point::max()
                                                                 : Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -243,7 +243,7 @@ int BitLength(Uint128 x)
 
 // x * 2^scale rounded to the nearest double, ties to even; sticky: nonzero bits below
 // x were dropped. x has more than 53 bits and the result is a normal number.
-double RoundToDouble(Uint128 x, int scale, bool sticky)
+[[gnu::always_inline]] inline double RoundToDouble(Uint128 x, int scale, bool sticky)
 {
     const int shift = BitLength(x) - 53;
     auto mantissa = std::uint64_t(x >> shift);
@@ -277,6 +277,67 @@ double ScaleExactly(std::uint64_t m, int exponent)
 #endif
     const bool sticky = remainder != 0;
     return RoundToDouble(quotient, -s - k, sticky);
+}
+
+// floor(2^(127 + bit length of 5^k) / 5^k) for k = 0..27: 1 / 5^k in 128 bits, the top
+// one set (k = 0 is unused).
+constexpr std::array<Uint128, 28> ReciprocalsOfFive()
+{
+    std::array<Uint128, 28> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
+        const auto divisor = std::uint64_t(kPowersOfFive[k]);
+        const int e = 127 + (64 - std::countl_zero(divisor));
+        Uint128 quotient = 0;
+        std::uint64_t remainder = 0;
+        for (int bit = e; bit >= 0; --bit) {   // long division of 2^e, one bit at a time
+            remainder = remainder * 2 + (bit == e ? 1 : 0);
+            quotient <<= 1;
+            if (remainder >= divisor) {
+                remainder -= divisor;
+                quotient |= 1;
+            }
+        }
+        reciprocals[k] = quotient;
+    }
+    return reciprocals;
+}
+constexpr std::array<Uint128, 28> kReciprocalsOfFive = ReciprocalsOfFive();
+
+// The powers of two of those reciprocals: 127 + bit length of 5^k.
+constexpr std::array<int, 28> ReciprocalShifts()
+{
+    std::array<int, 28> shifts{};
+    for (std::size_t k = 0; k < shifts.size(); ++k)
+        shifts[k] = 127 + (64 - std::countl_zero(std::uint64_t(kPowersOfFive[k])));
+    return shifts;
+}
+constexpr std::array<int, 28> kReciprocalShifts = ReciprocalShifts();
+
+// m * 10^-k (0 < m, 1 <= k <= 27) by one multiplication with the top half of the
+// reciprocal of 5^k, when the product's error (below three units of its bits above the
+// low 128) cannot change the rounding; otherwise by ScaleExactly.
+double DivideByPowerOfTen(std::uint64_t m, int k)
+{
+    const int lz = std::countl_zero(m);
+    const std::uint64_t mn = m << lz;
+    const auto r = std::uint64_t(kReciprocalsOfFive[std::size_t(k)] >> 64);
+    // The exact quotient mn * 2^e / 5^k lies in [h, h + 3) * 2^128, h = mn * r >> 64;
+    // mn and r have their top bits set, so h has 63 or 64 bits.
+    const auto h = std::uint64_t((Uint128(mn) * r) >> 64);
+    const int s = 10 + int(h >> 63);   // bits of h below the 53 (no bit scan)
+    const std::uint64_t rest = h & ((std::uint64_t(1) << s) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (s - 1);
+    // Either way of rounding holds for the whole interval unless it reaches the
+    // halfway point or the next mantissa. One test, no branch on the side of the
+    // halfway point: that one is taken at random.
+    const bool nearHalf = rest - (half - 2) <= 2;   // half - 2 <= rest <= half
+    const bool nearNext = rest + 3 > (std::uint64_t(1) << s);
+    if (nearHalf | nearNext)
+        return ScaleExactly(m, -k);
+    const std::uint64_t mantissa = (h >> s) + (rest > half);   // 2^53 at most: still exact
+    const int e = kReciprocalShifts[std::size_t(k)];
+    const double power = std::bit_cast<double>(std::uint64_t(1023 + 128 + s - e - k - lz) << 52);
+    return double(mantissa) * power;
 }
 #endif
 
@@ -313,6 +374,13 @@ std::uint32_t EightDigitsValue(std::uint64_t digits)
         while (end - p >= 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
+            if ((((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080) == 0) {
+                // Eight digits: the next bytes are known without waiting for their count.
+                m = m * 100000000 + EightDigitsValue(bytes - 0x3030303030303030);
+                p += 8;
+                count += 8;
+                continue;
+            }
             const int n = TakeEightBytes(bytes, m);
             p += n;
             count += n;
@@ -376,7 +444,7 @@ const char* ScanExactDecimal(const char* s, const char* end, double& value)
     }
 #ifdef __SIZEOF_INT128__
     if (exponent >= -27 && exponent <= 22) {
-        value = ScaleExactly(m, exponent);
+        value = exponent < 0 ? DivideByPowerOfTen(m, -exponent) : ScaleExactly(m, exponent);
         return p;
     }
 #endif

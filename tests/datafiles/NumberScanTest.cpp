@@ -115,6 +115,30 @@ TEST(NumberScanTest, RandomNumbersReadAsFromChars)
     }
 }
 
+// Decimals of up to 19 digits and exponents -1 to -27 (read by a multiplication with a
+// reciprocal unless its error could change the rounding): random ones, and the exact
+// halfway points between two doubles that 19 digits hold (m = (2M + 1) * 5^r, r <= 3)
+// with their neighbours.
+TEST(NumberScanTest, ScaledDownDecimalsAndHalfwayPointsReadAsFromChars)
+{
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<std::uint64_t> below19Digits(1, 9999999999999999999ULL);
+    std::uniform_int_distribution<std::uint64_t> mantissa(std::uint64_t(1) << 52, (std::uint64_t(1) << 53) - 1);
+    std::uniform_int_distribution<int> k(1, 27), r(1, 3), shift(0, 63);
+    for (int i = 0; i < 50000; ++i) {
+        ExpectAsFromChars(std::to_string(below19Digits(random)) + "e-" + std::to_string(k(random)));
+        ExpectAsFromChars(std::to_string(below19Digits(random) >> shift(random)) + "e-" + std::to_string(k(random)));
+        const int places = r(random);
+        std::uint64_t halfway = 2 * mantissa(random) + 1;
+        for (int j = 0; j < places; ++j)
+            halfway *= 5;
+        if (halfway > 9999999999999999997ULL)
+            continue;
+        for (std::uint64_t m = halfway - 1; m <= halfway + 1; ++m)
+            ExpectAsFromChars(std::to_string(m) + "e-" + std::to_string(places));
+    }
+}
+
 namespace {
 
 // Every line (and whether the last one was unended) by Next, and by NextText and

@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t kBlock = 8;
 
+// The batch loops' rows never overlap: lets the compiler vectorise them without checks.
+#if defined(__GNUC__) && !defined(__clang__)
+#define FFT_NO_OVERLAP _Pragma("GCC ivdep")
+#else
+#define FFT_NO_OVERLAP
+#endif
+
 template <class Task>
 bool RunTasks(std::size_t count, unsigned threads, const StopTest& stop, const Task& task)
 {
@@ -40,31 +47,97 @@ struct SmallSize {
 };
 
 // B transforms of L points side by side: point p of transform b at sr/si[p * B + b],
-// the points in bit-reversed order on entry and in natural order on return.
+// the points in bit-reversed order on entry and in natural order on return. Two
+// radix-2 stages at a time (the same arithmetic as one by one: the second stage's odd
+// twiddle is -i times its even one), after a first stage of twiddle 1 for odd log2 L.
 template <std::size_t B>
-void BatchTransform(double* sr, double* si, const SmallSize& size)
+inline void BatchTransform(double* sr, double* si, const SmallSize& size)
 {
     const std::size_t L = size.L;
-    for (std::size_t half = 1; half < L; half *= 2) {
-        const std::size_t step = L / (2 * half);
-        for (std::size_t g = 0; g < L; g += 2 * half) {
+    std::size_t half = 1;
+    if (std::bit_width(L) % 2 == 0) {   // log2 L odd
+        for (std::size_t g = 0; g < L; g += 2) {
+            double* ar = sr + g * B;
+            double* ai = si + g * B;
+            FFT_NO_OVERLAP
+            for (std::size_t q = 0; q < B; ++q) {
+                const double tr = ar[B + q], ti = ai[B + q];
+                ar[B + q] = ar[q] - tr;
+                ai[B + q] = ai[q] - ti;
+                ar[q] += tr;
+                ai[q] += ti;
+            }
+        }
+        half = 2;
+    }
+    for (; half < L; half *= 4) {
+        const std::size_t step1 = L / (2 * half), step2 = step1 / 2;
+        for (std::size_t g = 0; g < L; g += 4 * half) {
             for (std::size_t j = 0; j < half; ++j) {
-                const double wr = size.wr[j * step], wi = size.wi[j * step];
-                double* ar = sr + (g + j) * B;
-                double* ai = si + (g + j) * B;
-                double* br = ar + half * B;
-                double* bi = ai + half * B;
+                const double ur = size.wr[j * step1], ui = size.wi[j * step1];
+                const double vr = size.wr[j * step2], vi = size.wi[j * step2];
+                double* r0 = sr + (g + j) * B;
+                double* i0 = si + (g + j) * B;
+                double* r1 = r0 + half * B;
+                double* i1 = i0 + half * B;
+                double* r2 = r1 + half * B;
+                double* i2 = i1 + half * B;
+                double* r3 = r2 + half * B;
+                double* i3 = i2 + half * B;
+                FFT_NO_OVERLAP
                 for (std::size_t q = 0; q < B; ++q) {
-                    const double tr = wr * br[q] - wi * bi[q];
-                    const double ti = wr * bi[q] + wi * br[q];
-                    br[q] = ar[q] - tr;
-                    bi[q] = ai[q] - ti;
-                    ar[q] += tr;
-                    ai[q] += ti;
+                    // first stage: (0, 1) and (2, 3) with u
+                    const double t1r = ur * r1[q] - ui * i1[q], t1i = ur * i1[q] + ui * r1[q];
+                    const double t3r = ur * r3[q] - ui * i3[q], t3i = ur * i3[q] + ui * r3[q];
+                    const double b0r = r0[q] + t1r, b0i = i0[q] + t1i;
+                    const double b1r = r0[q] - t1r, b1i = i0[q] - t1i;
+                    const double b2r = r2[q] + t3r, b2i = i2[q] + t3i;
+                    const double b3r = r2[q] - t3r, b3i = i2[q] - t3i;
+                    // second stage: (0, 2) with v, (1, 3) with -i v
+                    const double s2r = vr * b2r - vi * b2i, s2i = vr * b2i + vi * b2r;
+                    const double s3r = vr * b3i + vi * b3r, s3i = -(vr * b3r - vi * b3i);
+                    r0[q] = b0r + s2r;
+                    i0[q] = b0i + s2i;
+                    r2[q] = b0r - s2r;
+                    i2[q] = b0i - s2i;
+                    r1[q] = b1r + s3r;
+                    i1[q] = b1i + s3i;
+                    r3[q] = b1r - s3r;
+                    i3[q] = b1i - s3i;
                 }
             }
         }
     }
+}
+
+// The full-width batch, also built for AVX2 and taken where the CPU has it (a runtime
+// check rather than an ifunc, whose resolver runs before the sanitizers' runtime).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"), flatten)) void BatchTransformAvx2(double* sr, double* si, const SmallSize& size)
+{
+    BatchTransform<kBlock>(sr, si, size);
+}
+#endif
+
+void BatchTransformWide(double* sr, double* si, const SmallSize& size)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        BatchTransformAvx2(sr, si, size);
+        return;
+    }
+#endif
+    BatchTransform<kBlock>(sr, si, size);
+}
+
+template <std::size_t B>
+void Batch(double* sr, double* si, const SmallSize& size)
+{
+    if constexpr (B == kBlock)
+        BatchTransformWide(sr, si, size);
+    else
+        BatchTransform<B>(sr, si, size);
 }
 
 struct Plan {
@@ -90,7 +163,7 @@ void ColumnBlock(const double* x, double* out, const Plan& p, std::size_t c0, st
             si[at + b] = src[2 * b + 1];
         }
     }
-    BatchTransform<B>(sr, si, p.rows);
+    Batch<B>(sr, si, p.rows);
     for (std::size_t k1 = 0; k1 < p.R; ++k1) {
         double* dr = out + p.C * k1 + c0;
         double* di = dr + p.M;
@@ -120,7 +193,7 @@ void RowBlock(const double* in, double* out, const Plan& p, std::size_t r0, std:
             si[at] = srcI[n2];
         }
     }
-    BatchTransform<B>(sr, si, p.cols);
+    Batch<B>(sr, si, p.cols);
     for (std::size_t k2 = 0; k2 < p.C; ++k2) {
         double* dr = out + k2 * p.R + r0;
         double* di = dr + p.M;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kSection = "Stability";
 constexpr const char* kModes[] = {"deviations", "frequency noise", "phase noise", "ssb phase noise"};
-constexpr const char* kSpacings[] = {"all", "octave", "decade"};
 
 std::string Read(const char* key) { return GetPrefString(kSection, key); }
 
@@ -79,7 +78,7 @@ void WriteStabilityOptions(const StabilityViewOptions& o)
     for (DeviationKind k : o.kinds)
         kinds += (kinds.empty() ? "" : " ") + std::string(DeviationKey(k));
     SetPrefString(kSection, "Deviations", kinds);
-    SetPrefString(kSection, "Tau Set", kSpacings[std::size_t(o.spacing)]);
+    SetPrefString(kSection, "Tau Set", std::string(TauSpacingKey(o.spacing)));
     SetPrefString(kSection, "Confidence", Text(o.confidence));
     SetPrefString(kSection, "Nominal", o.nominal ? Text(*o.nominal) : "mean");
     SetPrefString(kSection, "Carrier", Text(o.carrier));

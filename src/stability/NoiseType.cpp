@@ -28,10 +28,10 @@ std::size_t Count(const Runs& runs)
 }
 
 // Phase at every m-th point (at most kLag1Cap of them), cut where links break, with the
-// decimated index of each point.
+// decimated index of each run's first point (the points are numbered 0, 1, ... across runs).
 struct Decimation {
     Runs runs;
-    std::vector<std::vector<double>> at;
+    std::vector<std::size_t> first;
 };
 
 Decimation Decimated(const PhaseData& data, std::size_t m)
@@ -42,10 +42,9 @@ Decimation Decimated(const PhaseData& data, std::size_t m)
     for (std::size_t i = 0; i < data.Size() && count < kLag1Cap; i += m, ++count) {
         if (i == 0 || !data.Joined(i - m, i)) {
             d.runs.emplace_back();
-            d.at.emplace_back();
+            d.first.push_back(count);
         }
         d.runs.back().push_back(x[i]);
-        d.at.back().push_back(double(count));
     }
     return d;
 }
@@ -54,20 +53,14 @@ Decimation Decimated(const PhaseData& data, std::size_t m)
 // otherwise dominate the autocorrelation of any record whose nominal rate is off.
 Runs Detrended(const Decimation& d)
 {
-    double first = 0, last = 0;
-    bool any = false;
-    for (const auto& a : d.at)
-        if (!a.empty()) {
-            first = any ? std::min(first, a.front()) : a.front();
-            last = std::max(last, a.back());
-            any = true;
-        }
-    const double mid = (first + last) / 2, half = std::max((last - first) / 2, 1.0);
+    const double last = double(Count(d.runs)) - 1;
+    const double mid = last / 2, half = std::max(last / 2, 1.0);
+    auto at = [&](std::size_t k, std::size_t i) { return (double(d.first[k] + i) - mid) / half; };
     // Normal equations of c0 + c1 u + c2 u^2, u in [-1, 1].
     double s[5] = {}, r[3] = {};
     for (std::size_t k = 0; k < d.runs.size(); ++k)
         for (std::size_t i = 0; i < d.runs[k].size(); ++i) {
-            const double u = (d.at[k][i] - mid) / half, v = d.runs[k][i];
+            const double u = at(k, i), v = d.runs[k][i];
             double p = 1;
             for (int j = 0; j < 5; ++j, p *= u) {
                 s[j] += p;
@@ -95,7 +88,7 @@ Runs Detrended(const Decimation& d)
     Runs out = d.runs;
     for (std::size_t k = 0; k < out.size(); ++k)
         for (std::size_t i = 0; i < out[k].size(); ++i) {
-            const double u = (d.at[k][i] - mid) / half;
+            const double u = at(k, i);
             out[k][i] -= c0 + (c1 + c2 * u) * u;
         }
     return out;

@@ -1,5 +1,7 @@
 #include "stability/TauSet.h"
 
+#include <iterator>
+
 namespace stability {
 
 std::vector<std::size_t> AveragingFactors(TauSpacing spacing, std::size_t largest)
@@ -24,14 +26,22 @@ std::vector<std::size_t> AveragingFactors(TauSpacing spacing, std::size_t larges
     return m;
 }
 
+namespace {
+
+constexpr std::string_view kSpacingKeys[] = {"all", "octave", "decade"};   // in TauSpacing's order
+
+} // namespace
+
+std::string_view TauSpacingKey(TauSpacing spacing)
+{
+    return kSpacingKeys[static_cast<std::size_t>(spacing)];
+}
+
 std::optional<TauSpacing> TauSpacingFromKey(std::string_view key)
 {
-    if (key == "all")
-        return TauSpacing::All;
-    if (key == "octave")
-        return TauSpacing::Octave;
-    if (key == "decade")
-        return TauSpacing::Decade;
+    for (std::size_t i = 0; i < std::size(kSpacingKeys); ++i)
+        if (key == kSpacingKeys[i])
+            return TauSpacing(i);
     return std::nullopt;
 }
 

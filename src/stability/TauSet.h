@@ -16,6 +16,7 @@ enum class TauSpacing {
 
 // Rising, from 1 to at most largest (none when largest is 0).
 std::vector<std::size_t> AveragingFactors(TauSpacing spacing, std::size_t largest);
-std::optional<TauSpacing> TauSpacingFromKey(std::string_view key); // "all", "octave", "decade"
+std::string_view TauSpacingKey(TauSpacing spacing);                // "all", "octave", "decade"
+std::optional<TauSpacing> TauSpacingFromKey(std::string_view key);
 
 } // namespace stability

@@ -63,6 +63,12 @@ bool ScpiSession::LeftOut(const char* command) const
     return false;
 }
 
+bool ScpiSession::LastStepLeftOut() const
+{
+    std::lock_guard<std::mutex> lock(sentMutex_);
+    return InSettingsSend() && sent_.LastLeftOut();
+}
+
 bool ScpiSession::RecordedReply(char* buffer, int maxLength, int& length) const
 {
     std::string reply;
@@ -126,11 +132,8 @@ void ScpiSession::SendFormatted(const char* format, ...) const
 
 void ScpiSession::Pause(int milliseconds) const
 {
-    {
-        std::lock_guard<std::mutex> lock(sentMutex_);
-        if (InSettingsSend() && sent_.LastLeftOut())
-            return;
-    }
+    if (LastStepLeftOut())
+        return;
     if (InstrumentInterface* io = link_)
         io->Pause(milliseconds);
 }
@@ -149,13 +152,8 @@ ScpiSession::Pacing ScpiSession::CurrentPacing() const
 void ScpiSession::Settle(int fixedMs) const
 {
     InstrumentInterface* io = link_;
-    if (io == nullptr)
+    if (io == nullptr || LastStepLeftOut())
         return;
-    {
-        std::lock_guard<std::mutex> lock(sentMutex_);
-        if (InSettingsSend() && sent_.LastLeftOut())
-            return;
-    }
     if (CurrentPacing() == Pacing::OperationComplete) {
         // A reply still to be read comes once the counter is done; "*OPC?" would cut it off.
         if (replyPending_.load() || !unsettled_.exchange(false))

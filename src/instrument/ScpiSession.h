@@ -102,6 +102,7 @@ private:
     void NoteSent(std::string_view message, bool replyRead) const;
     bool InSettingsSend() const;   // on this thread
     bool LeftOut(const char* command) const;   // records the write (in a send) or touches
+    bool LastStepLeftOut() const;              // in a send on this thread: its pauses are too
     bool RecordedReply(char* buffer, int maxLength, int& length) const;
     void RecordReply(const char* buffer) const;
 

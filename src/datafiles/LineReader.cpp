@@ -58,26 +58,14 @@ bool LineReader::Take(std::string_view& line)
     if (ends_ == Ends::Unknown && !LearnLineEnds(window))
         return false;
     const char delimiter = ends_ == Ends::CarriageReturn ? '\r' : '\n';
-    const char* lineEnd = window ? static_cast<const char*>(std::memchr(pos_, delimiter, window)) : nullptr;
-    if (lineEnd) {
-        std::size_t length = static_cast<std::size_t>(lineEnd - pos_);
-        if (delimiter == '\n' && length > 0 && pos_[length - 1] == '\r')
-            --length;
-        line = std::string_view(pos_, length);
-        pos_ = lineEnd + 1;
-        unended_ = false;
-        return true;
-    }
-    if (available >= kMaxPiece || (available > 0 && atEnd_)) {
-        std::size_t length = window;
-        unended_ = atEnd_ && window == available;   // the last of the input
-        if (unended_ && length > 0 && pos_[length - 1] == '\r')
-            --length;
-        line = std::string_view(pos_, length);
-        pos_ += window;
-        return true;
-    }
-    return false;
+    // A line needs its end in the buffer, unless it is a whole piece or the input's last.
+    if (available == 0 || (available < kMaxPiece && !atEnd_ && !std::memchr(pos_, delimiter, available)))
+        return false;
+    const char* p = pos_;
+    line = SplitLine(p, end_, Text{{}, delimiter, atEnd_});
+    unended_ = p[-1] != delimiter && atEnd_ && p == end_;
+    pos_ = p;
+    return true;
 }
 
 bool LineReader::Next(std::string_view& line)

@@ -69,6 +69,24 @@ void BM_AppendBlocks10M(benchmark::State& state)
 }
 BENCHMARK(BM_AppendBlocks10M)->Unit(benchmark::kMillisecond);
 
+// One computed spectrum of 2^21 points refilled into a series that keeps its storage:
+// the last step of the spectrum pipeline.
+void BM_RefillOneBlock2M(benchmark::State& state)
+{
+    constexpr std::size_t n = std::size_t(1) << 21;
+    const double* x = TenMillion().x.data();
+    const double* y = TenMillion().y.data();
+    SourceData s;
+    s.AddBlock(x, y, n, false);
+    for (auto _ : state) {
+        s.ResetForRefill();
+        s.AddBlock(x, y, n, false);
+        benchmark::DoNotOptimize(s.GetnSamples());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(n));
+}
+BENCHMARK(BM_RefillOneBlock2M)->Unit(benchmark::kMillisecond);
+
 // The peer: what a plotting library's setData does with the two arrays, a copy of
 // each into new storage (and no level-of-detail index).
 void BM_PlainCopy10M(benchmark::State& state)

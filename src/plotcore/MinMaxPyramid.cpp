@@ -5,7 +5,7 @@ namespace plotcore {
 void MinMaxPyramid::Append(double y, std::size_t newCount)
 {
     partial_[0].Include(y);
-    Close(newCount);
+    Close(partial_, newCount, 0, kLevels);
 }
 
 void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t count)
@@ -24,22 +24,59 @@ void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t coun
         }
         partial_[0].min = lo;
         partial_[0].max = hi;
-        Close(count + i + kFan);
+        Close(partial_, count + i + kFan, 0, kLevels);
     }
     for (; i < n; ++i)
         Append(y[i], count + i + 1);
 }
 
-void MinMaxPyramid::Close(std::size_t newCount)
+bool MinMaxPyramid::Reserve(std::size_t count, std::size_t newCount)
 {
     for (unsigned k = 0; k < kLevels; ++k) {
         const unsigned shift = kFanBits * (k + 1);
+        const std::size_t lo = count >> shift, hi = newCount >> shift;
+        if (!levels_[k].Reserve(lo, hi - lo))
+            return false;
+    }
+    return true;
+}
+
+void MinMaxPyramid::StoreChunk(const double* y, std::size_t from)
+{
+    constexpr std::size_t kFan = std::size_t(1) << kFanBits;
+    MinMax part[kChunkLevel];
+    for (std::size_t i = 0; i < kChunk; i += kFan) {
+        // The fold of AppendBlock.
+        double lo = part[0].min, hi = part[0].max;
+        for (std::size_t q = 0; q < kFan; ++q) {
+            const double v = y[i + q];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        part[0].min = lo;
+        part[0].max = hi;
+        Close(part, from + i + kFan, 0, kChunkLevel);
+    }
+}
+
+void MinMaxPyramid::Carry(std::size_t from, std::size_t to)
+{
+    for (std::size_t c = from; c < to; c += kChunk) {
+        partial_[kChunkLevel].Include(levels_[kChunkLevel - 1].Get(c / kChunk));
+        Close(partial_, c + kChunk, kChunkLevel, kLevels);
+    }
+}
+
+void MinMaxPyramid::Close(MinMax* part, std::size_t newCount, unsigned from, unsigned to)
+{
+    for (unsigned k = from; k < to; ++k) {
+        const unsigned shift = kFanBits * (k + 1);
         if (newCount & ((std::size_t(1) << shift) - 1))
             break;
-        levels_[k].Set((newCount >> shift) - 1, partial_[k]);
-        if (k + 1 < kLevels)
-            partial_[k + 1].Include(partial_[k]);
-        partial_[k] = MinMax();
+        levels_[k].Set((newCount >> shift) - 1, part[k]);
+        if (k + 1 < to)
+            part[k + 1].Include(part[k]);
+        part[k] = MinMax();
     }
 }
 

@@ -44,6 +44,21 @@ public:
     void Append(double y, std::size_t newCount);
     // Writer: y[0 .. n) were just stored from index count on.
     void AppendBlock(const double* y, std::size_t n, std::size_t count);
+
+    // A large block in parallel: the writer Reserves, threads StoreChunk its whole
+    // chunks, the writer then AppendBlocks the part before the first chunk, Carries the
+    // chunks and AppendBlocks the rest. The result is that of one AppendBlock.
+    static constexpr unsigned kChunkLevel = 3;
+    static constexpr std::size_t kChunk = std::size_t(1) << (kFanBits * kChunkLevel);
+    // Writer: storage for every block that ends in (count, newCount]. False when it ran out.
+    bool Reserve(std::size_t count, std::size_t newCount);
+    // Any thread, after Reserve: stores the blocks of levels 1 .. kChunkLevel within the
+    // chunk of samples y[0 .. kChunk) at index from (a multiple of kChunk). Threads
+    // store different chunks at once.
+    void StoreChunk(const double* y, std::size_t from);
+    // Writer: carries the stored chunks of samples [from, to) (multiples of kChunk,
+    // from the current count on) into the levels above.
+    void Carry(std::size_t from, std::size_t to);
     void Clear();
     // Empties the pyramid for a refill, keeping its storage.
     void Rewind();
@@ -53,8 +68,9 @@ public:
     MinMax Query(const ValueArray& y, std::size_t from, std::size_t to) const;
 
 private:
-    // Stores the blocks that end at newCount and carries them up.
-    void Close(std::size_t newCount);
+    // Stores the blocks of levels from + 1 .. to that end at newCount, the growing ones
+    // in part[], each carried into the next below level `to`.
+    void Close(MinMax* part, std::size_t newCount, unsigned from, unsigned to);
     MinMax Entry(const ValueArray& y, unsigned level, std::size_t index) const;
 
     SegmentedArray<MinMax, 10> levels_[kLevels];   // levels_[k] holds level k + 1

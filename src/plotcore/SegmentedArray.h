@@ -3,8 +3,9 @@
 //
 // Segment s holds kBase << s elements, so 40 segment pointers address more than any
 // machine holds, and growing never copies or frees what is already stored. One thread
-// writes (Set at the next index, in order); any thread may read an index below a count
-// that the writer published afterwards with release order (the owner does that).
+// writes (Set at the next index, in order; or several threads distinct elements of a
+// Reserved range); any thread may read an index below a count that the writer
+// published afterwards with release order (the owner does that).
 // Clear frees everything; the owner guarantees that nobody reads meanwhile. Large
 // segments are huge-page blocks (PageMemory.h).
 
@@ -62,6 +63,23 @@ public:
                 to[q] = value(done + q);
             done += m;
         }
+        return true;
+    }
+
+    // Writer only: allocates every segment that elements i .. i + n - 1 lie in. False
+    // when they reach beyond the capacity or memory ran out. Afterwards other threads
+    // may Set and SetRun distinct elements of that range at once (until the writer
+    // goes on): no segment is allocated then.
+    bool Reserve(std::size_t i, std::size_t n)
+    {
+        if (n == 0)
+            return true;
+        if (i >= Capacity() || n > Capacity() - i)
+            return false;
+        const unsigned last = Locate(i + n - 1).segment;
+        for (unsigned s = Locate(i).segment; s <= last; ++s)
+            if (!Segment(s))
+                return false;
         return true;
     }
 

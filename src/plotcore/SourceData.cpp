@@ -1,11 +1,17 @@
 #include "plotcore/SourceData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "platform/ParallelTasks.h"
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Blocks from this many samples are stored by several threads.
+constexpr std::size_t kParallelBlock = std::size_t(1) << 17;
 }
 
 SourceData::SourceData() : xMin_(kInf), xMax_(-kInf) {}
@@ -191,35 +197,103 @@ bool SourceData::Add(double x, double y, bool slope)
 bool SourceData::AddBlock(const double* x, const double* y, std::size_t n, bool slope)
 {
     const std::size_t count = count_.load(std::memory_order_relaxed);
+    const unsigned threads = platform::ThreadsFor(n, kParallelBlock);
+    bool steps = false;
+    if (!(threads > 1 ? StoreBlockParallel(x, y, n, slope, threads, steps) : StoreBlock(x, y, n, slope, steps)))
+        return false;
+    double lo = xMin_.load(std::memory_order_relaxed), hi = xMax_.load(std::memory_order_relaxed);
+    // The usual block ascends: then its ends are its extremes, and finite ends with no
+    // step down between them mean every x is finite (a NaN fails every comparison).
+    if (steps && std::isfinite(x[0]) && std::isfinite(x[n - 1]) && (count == 0 || x[0] >= hi)) {
+        lo = std::min(lo, x[0]);
+        hi = std::max(hi, x[n - 1]);
+    } else if (n > 0) {
+        ascending_.store(false, std::memory_order_relaxed);
+        FoldExtremes(x, n, threads, lo, hi);
+    }
+    xMin_.store(lo, std::memory_order_relaxed);
+    xMax_.store(hi, std::memory_order_relaxed);
+    count_.store(count + n, std::memory_order_release);
+    return true;
+}
+
+bool SourceData::StoreBlock(const double* x, const double* y, std::size_t n, bool slope, bool& steps)
+{
+    const std::size_t count = count_.load(std::memory_order_relaxed);
     const unsigned char mark = slope ? 1 : 0;
     if (!x_.SetRun(count, n, [x](std::size_t i) { return x[i]; }) ||
         !y_.SetRun(count, n, [y](std::size_t i) { return y[i]; }) ||
         !slope_.SetRun(count, n, [mark](std::size_t) { return mark; }))
         return false;
     pyramid_.AppendBlock(y, n, count);
-    double lo = xMin_.load(std::memory_order_relaxed), hi = xMax_.load(std::memory_order_relaxed);
-    // The usual block ascends: then its ends are its extremes, and finite ends with no
-    // step down between them mean every x is finite (a NaN fails every comparison).
-    bool steps = n > 0;
+    steps = n > 0;
     for (std::size_t i = 1; i < n; ++i)
         steps &= x[i] >= x[i - 1];
-    if (steps && std::isfinite(x[0]) && std::isfinite(x[n - 1]) && (count == 0 || x[0] >= hi)) {
-        lo = std::min(lo, x[0]);
-        hi = std::max(hi, x[n - 1]);
-    } else if (n > 0) {
-        ascending_.store(false, std::memory_order_relaxed);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = x[i];
-            if (v < lo)
-                lo = v;
-            if (v > hi)
-                hi = v;
-        }
-    }
-    xMin_.store(lo, std::memory_order_relaxed);
-    xMax_.store(hi, std::memory_order_relaxed);
-    count_.store(count + n, std::memory_order_release);
     return true;
+}
+
+bool SourceData::StoreBlockParallel(const double* x, const double* y, std::size_t n, bool slope,
+                                    unsigned threads, bool& steps)
+{
+    // Pieces of whole pyramid chunks (but the ends of the block) that the threads copy,
+    // check and fold a chunk at a time; all storage is allocated before.
+    constexpr std::size_t kChunk = plotcore::MinMaxPyramid::kChunk;
+    const std::size_t count = count_.load(std::memory_order_relaxed), end = count + n;
+    if (!x_.Reserve(count, n) || !y_.Reserve(count, n) || !slope_.Reserve(count, n) ||
+        !pyramid_.Reserve(count, end))
+        return false;
+    const std::size_t base = count - count % kChunk;
+    const std::size_t pieceChunks = std::max<std::size_t>(1, (end - base) / kChunk / (std::size_t(threads) * 4));
+    const std::size_t piece = pieceChunks * kChunk;
+    const std::size_t pieces = (end - base + piece - 1) / piece;
+    const std::size_t firstChunk = base == count ? count : base + kChunk;
+    const std::size_t lastChunk = end - end % kChunk;
+    const unsigned char mark = slope ? 1 : 0;
+    std::vector<unsigned char> pieceSteps(pieces, 1);
+    platform::RunTasks(pieces, threads, [&](std::size_t p) {
+        const std::size_t to = std::min(end, base + (p + 1) * piece);
+        bool up = true;
+        for (std::size_t at = std::max(count, base + p * piece); at < to;) {
+            const std::size_t next = std::min(to, at - at % kChunk + kChunk);
+            const std::size_t m = next - at, i = at - count;
+            const double* xs = x + i;
+            const double* ys = y + i;
+            x_.SetRun(at, m, [xs](std::size_t q) { return xs[q]; });
+            y_.SetRun(at, m, [ys](std::size_t q) { return ys[q]; });
+            slope_.SetRun(at, m, [mark](std::size_t) { return mark; });
+            for (std::size_t q = i == 0 ? 1 : i; q < i + m; ++q)
+                up &= x[q] >= x[q - 1];
+            if (m == kChunk)
+                pyramid_.StoreChunk(ys, at);
+            at = next;
+        }
+        pieceSteps[p] = up;
+    });
+    pyramid_.AppendBlock(y, firstChunk - count, count);
+    pyramid_.Carry(firstChunk, lastChunk);
+    pyramid_.AppendBlock(y + (lastChunk - count), end - lastChunk, lastChunk);
+    steps = std::all_of(pieceSteps.begin(), pieceSteps.end(), [](unsigned char u) { return u != 0; });
+    return true;
+}
+
+void SourceData::FoldExtremes(const double* x, std::size_t n, unsigned threads, double& lo, double& hi)
+{
+    // Each piece from +inf / -inf, then the pieces in order: the same bounds as one
+    // fold over all x (a NaN never taken in, the first of equal values kept).
+    std::array<plotcore::MinMax, 32> part;
+    const std::size_t pieces = std::min({n, std::size_t(threads) * 4, part.size()});
+    platform::RunTasks(pieces, threads, [&](std::size_t p) {
+        plotcore::MinMax& m = part[p];
+        for (std::size_t i = n * p / pieces, to = n * (p + 1) / pieces; i < to; ++i)
+            m.Include(x[i]);
+    });
+    for (std::size_t p = 0; p < pieces; ++p) {
+        const plotcore::MinMax& m = part[p];
+        if (m.min < lo)
+            lo = m.min;
+        if (m.max > hi)
+            hi = m.max;
+    }
 }
 
 void SourceData::AdjustSizeTo(std::size_t n)

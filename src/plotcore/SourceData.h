@@ -177,6 +177,14 @@ public:
 
 private:
     void Empty(bool keepStorage = false);
+    // AddBlock's storing of samples and pyramid, on one thread or on `threads`; steps
+    // tells whether no x is below the one before. False when storage ran out (nothing
+    // to publish).
+    bool StoreBlock(const double* x, const double* y, std::size_t n, bool slope, bool& steps);
+    bool StoreBlockParallel(const double* x, const double* y, std::size_t n, bool slope, unsigned threads,
+                            bool& steps);
+    // Folds x[0 .. n) into the bounds lo, hi as one pass in order would.
+    static void FoldExtremes(const double* x, std::size_t n, unsigned threads, double& lo, double& hi);
 
     plotcore::ValueArray x_;
     plotcore::ValueArray y_;

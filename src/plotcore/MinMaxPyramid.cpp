@@ -2,10 +2,24 @@
 
 namespace plotcore {
 
+template <unsigned From, unsigned To>
+void MinMaxPyramid::Close(MinMax* part, std::size_t newCount)
+{
+    for (unsigned k = From; k < To; ++k) {
+        const unsigned shift = kFanBits * (k + 1);
+        if (newCount & ((std::size_t(1) << shift) - 1))
+            break;
+        levels_[k].Set((newCount >> shift) - 1, part[k]);
+        if (k + 1 < To)
+            part[k + 1].Include(part[k]);
+        part[k] = MinMax();
+    }
+}
+
 void MinMaxPyramid::Append(double y, std::size_t newCount)
 {
     partial_[0].Include(y);
-    Close(partial_, newCount, 0, kLevels);
+    Close<0, kLevels>(partial_, newCount);
 }
 
 void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t count)
@@ -24,7 +38,7 @@ void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t coun
         }
         partial_[0].min = lo;
         partial_[0].max = hi;
-        Close(partial_, count + i + kFan, 0, kLevels);
+        Close<0, kLevels>(partial_, count + i + kFan);
     }
     for (; i < n; ++i)
         Append(y[i], count + i + 1);
@@ -55,7 +69,7 @@ void MinMaxPyramid::StoreChunk(const double* y, std::size_t from)
         }
         part[0].min = lo;
         part[0].max = hi;
-        Close(part, from + i + kFan, 0, kChunkLevel);
+        Close<0, kChunkLevel>(part, from + i + kFan);
     }
 }
 
@@ -63,20 +77,7 @@ void MinMaxPyramid::Carry(std::size_t from, std::size_t to)
 {
     for (std::size_t c = from; c < to; c += kChunk) {
         partial_[kChunkLevel].Include(levels_[kChunkLevel - 1].Get(c / kChunk));
-        Close(partial_, c + kChunk, kChunkLevel, kLevels);
-    }
-}
-
-void MinMaxPyramid::Close(MinMax* part, std::size_t newCount, unsigned from, unsigned to)
-{
-    for (unsigned k = from; k < to; ++k) {
-        const unsigned shift = kFanBits * (k + 1);
-        if (newCount & ((std::size_t(1) << shift) - 1))
-            break;
-        levels_[k].Set((newCount >> shift) - 1, part[k]);
-        if (k + 1 < to)
-            part[k + 1].Include(part[k]);
-        part[k] = MinMax();
+        Close<kChunkLevel, kLevels>(partial_, c + kChunk);
     }
 }
 

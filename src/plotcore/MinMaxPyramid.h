@@ -70,7 +70,8 @@ public:
 private:
     // Stores the blocks of levels from + 1 .. to that end at newCount, the growing ones
     // in part[], each carried into the next below level `to`.
-    void Close(MinMax* part, std::size_t newCount, unsigned from, unsigned to);
+    template <unsigned From, unsigned To>
+    void Close(MinMax* part, std::size_t newCount);
     MinMax Entry(const ValueArray& y, unsigned level, std::size_t index) const;
 
     SegmentedArray<MinMax, 10> levels_[kLevels];   // levels_[k] holds level k + 1

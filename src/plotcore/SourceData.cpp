@@ -235,8 +235,8 @@ bool SourceData::StoreBlock(const double* x, const double* y, std::size_t n, boo
 bool SourceData::StoreBlockParallel(const double* x, const double* y, std::size_t n, bool slope,
                                     unsigned threads, bool& steps)
 {
-    // Pieces of whole pyramid chunks (but the ends of the block) that the threads copy,
-    // check and fold a chunk at a time; all storage is allocated before.
+    // The threads copy, check and fold pieces of whole pyramid chunks (the block's two
+    // ends may be parts of chunks), a chunk at a time; all storage is allocated first.
     constexpr std::size_t kChunk = plotcore::MinMaxPyramid::kChunk;
     const std::size_t count = count_.load(std::memory_order_relaxed), end = count + n;
     if (!x_.Reserve(count, n) || !y_.Reserve(count, n) || !slope_.Reserve(count, n) ||

@@ -87,6 +87,7 @@ public:
     bool Add(double x, double y, bool slope);
     // Appends n samples at once, all with the same slope flag, as n Adds would
     // (published together at the end). False, with none added, when storage ran out.
+    // Large blocks are stored by several threads, to the same result.
     bool AddBlock(const double* x, const double* y, std::size_t n, bool slope);
     // Ends the filling of a computed series at n samples (fewer than it holds drops
     // the rest; more is ignored) and lets the draw range cover all of them. Takes the

@@ -48,6 +48,48 @@ TEST(FftWorkspace, SizeAndGrid)
     }
 }
 
+// The grid of a series long enough to be resampled on several threads equals one
+// forward scan's: point k between samples j - 1 and j, j the first sample after
+// x0 + k dt (the last when none is), for time that rises unevenly, stands still, steps
+// back once, or holds a NaN.
+TEST(FftWorkspace, LargeGridsEqualOneForwardScan)
+{
+    const std::size_t count = 300'001;
+    struct Case {
+        const char* name;
+        double (*x)(std::size_t);
+    } cases[] = {
+        {"uneven", [](std::size_t i) { return double(i) + 0.45 * std::sin(0.01 * double(i)); }},
+        {"standing", [](std::size_t i) { return double(i / 3); }},
+        {"step back", [](std::size_t i) { return double(i) - (i >= 150'000 ? 70'000.0 : 0.0); }},
+        {"NaN", [](std::size_t i) { return i == 123'456 ? std::nan("") : double(i); }},
+    };
+    for (const Case& c : cases) {
+        SourceData s;
+        std::vector<double> xs(count), ys(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            xs[i] = c.x(i);
+            ys[i] = std::cos(0.001 * double(i)) + double(i % 5);
+            s.Add(xs[i], ys[i], false);
+        }
+        FftWorkspace w;
+        ASSERT_TRUE(w.Resample(s, 0, count, true, 0)) << c.name;
+        const std::size_t n = w.Size();
+        ASSERT_EQ(n, std::size_t(1) << 18) << c.name;
+        std::size_t j = 0, wrong = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = xs[0] + double(k) * w.Dt();
+            while (j < count - 1 && xs[j] <= t)
+                ++j;
+            const std::size_t a = j == 0 ? 0 : j - 1;
+            const double want = xs[j] != xs[a] ? ys[a] + (ys[j] - ys[a]) / (xs[j] - xs[a]) * (t - xs[a]) : ys[j];
+            if (!(w.Re()[k] == want || (std::isnan(want) && std::isnan(w.Re()[k]))))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+    }
+}
+
 TEST(FftWorkspace, TooLittleDataGivesNoArrays)
 {
     SourceData s;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kBlock = 8;
+// Batches of rows per task of the row pass.
+constexpr std::size_t kRowGroup = 4;
 
 // The batch loops' rows never overlap: lets the compiler vectorise them without checks.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -216,38 +218,45 @@ void ColumnBlock(const double* x, double* out, const Plan& p, std::size_t c0, st
     StoresDone();
 }
 
-// Rows r0 .. r0 + B - 1 of in: C-point transforms, written transposed to out (point
-// k1 + R k2 at k2 R + k1).
+// Rows r0 .. r0 + G B - 1 of in: C-point transforms, B rows at a time, written
+// transposed to out (point k1 + R k2 at k2 R + k1), G lines side by side per point (long runs
+// write faster than single lines a power of two apart).
 template <std::size_t B>
-void RowBlock(const double* in, double* out, const Plan& p, std::size_t r0, std::vector<double>& scratch)
+void RowBlock(const double* in, double* out, const Plan& p, std::size_t r0, std::size_t G,
+              std::vector<double>& scratch)
 {
-    scratch.resize(2 * p.C * B);
-    double* sr = scratch.data();
-    double* si = sr + p.C * B;
-    // Tiles of B points of the B rows: the rows lie a power of two apart, so each
-    // row's line is read whole at once, before the rows' lines evict each other.
-    const double* srcR = in + p.C * r0;
-    const double* srcI = srcR + p.M;
-    for (std::size_t n2 = 0; n2 < p.C; n2 += B) {
-        double tr[B][B], ti[B][B];
-        for (std::size_t b = 0; b < B; ++b)
+    scratch.resize(2 * p.C * B * G);
+    for (std::size_t g = 0; g < G; ++g) {
+        double* sr = scratch.data() + 2 * p.C * B * g;
+        double* si = sr + p.C * B;
+        // Tiles of B points of the B rows: the rows lie a power of two apart, so each
+        // row's line is read whole at once, before the rows' lines evict each other.
+        const double* srcR = in + p.C * (r0 + g * B);
+        const double* srcI = srcR + p.M;
+        for (std::size_t n2 = 0; n2 < p.C; n2 += B) {
+            double tr[B][B], ti[B][B];
+            for (std::size_t b = 0; b < B; ++b)
+                for (std::size_t q = 0; q < B; ++q) {
+                    tr[b][q] = srcR[p.C * b + n2 + q];
+                    ti[b][q] = srcI[p.C * b + n2 + q];
+                }
             for (std::size_t q = 0; q < B; ++q) {
-                tr[b][q] = srcR[p.C * b + n2 + q];
-                ti[b][q] = srcI[p.C * b + n2 + q];
-            }
-        for (std::size_t q = 0; q < B; ++q) {
-            const std::size_t at = std::size_t(p.cols.rev[n2 + q]) * B;
-            for (std::size_t b = 0; b < B; ++b) {
-                sr[at + b] = tr[b][q];
-                si[at + b] = ti[b][q];
+                const std::size_t at = std::size_t(p.cols.rev[n2 + q]) * B;
+                for (std::size_t b = 0; b < B; ++b) {
+                    sr[at + b] = tr[b][q];
+                    si[at + b] = ti[b][q];
+                }
             }
         }
+        Batch<B>(sr, si, p.cols);
     }
-    Batch<B>(sr, si, p.cols);
     for (std::size_t k2 = 0; k2 < p.C; ++k2) {
         double* dr = out + k2 * p.R + r0;
-        StoreLine<B>(dr, sr + k2 * B);
-        StoreLine<B>(dr + p.M, si + k2 * B);
+        for (std::size_t g = 0; g < G; ++g) {
+            const double* sr = scratch.data() + 2 * p.C * B * g;
+            StoreLine<B>(dr + g * B, sr + k2 * B);
+            StoreLine<B>(dr + p.M + g * B, sr + p.C * B + k2 * B);
+        }
     }
     StoresDone();
 }
@@ -299,12 +308,13 @@ bool RealTransform(double* re, double* im, std::size_t n, const StopTest& stop, 
     const Plan plan{M, R, C, rows, cols, middle};
 
     const std::size_t colWidth = std::min(C, kBlock), rowWidth = std::min(R, kBlock);
+    const std::size_t rowGroup = std::min(kRowGroup, R / rowWidth);
     const bool ok = RunTasks(C / colWidth, threads, stop, [&](std::size_t t) {
         thread_local std::vector<double> scratch;
         WithWidth(colWidth, [&]<std::size_t B>() { ColumnBlock<B>(re, im, plan, t * B, scratch); });
-    }) && RunTasks(R / rowWidth, threads, stop, [&](std::size_t t) {
+    }) && RunTasks(R / rowWidth / rowGroup, threads, stop, [&](std::size_t t) {
         thread_local std::vector<double> scratch;
-        WithWidth(rowWidth, [&]<std::size_t B>() { RowBlock<B>(im, re, plan, t * B, scratch); });
+        WithWidth(rowWidth, [&]<std::size_t B>() { RowBlock<B>(im, re, plan, t * B * rowGroup, rowGroup, scratch); });
     });
     if (!ok)
         return false;

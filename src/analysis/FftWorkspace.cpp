@@ -261,9 +261,9 @@ bool FftWorkspace::ApplyWindow(int window)
     const TwiddleTable cosines(n_);
     double* re = re_.data();
     return RunTasks(chunks, threads, stop_, [&](std::size_t c) {
-        const std::size_t end = std::min(n_, (c + 1) * kChunk);
-        for (std::size_t i = c * kChunk; i < end; ++i)
-            re[i] = (re[i] - mean) * (a - b * cosines.At(i).re) + mean;
+        cosines.ForEach(c * kChunk, std::min(n_, (c + 1) * kChunk), [&](std::size_t i, Twiddle w) {
+            re[i] = (re[i] - mean) * (a - b * w.re) + mean;
+        });
     });
 }
 

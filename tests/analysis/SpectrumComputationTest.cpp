@@ -122,6 +122,40 @@ TEST(FftWorkspace, ConstantSeriesGivesItsValueAtZeroWithAnyWindow)
     }
 }
 
+// x_i -> (x_i - mean) (a - b cos(2 pi i / N)) + mean, the mean that of the grid, for
+// grids taken as they are and interpolated, on one thread and on several.
+TEST(FftWorkspace, WindowsAroundTheGridsMean)
+{
+    struct Case {
+        std::size_t samples;
+        int window;
+        double a, b;
+    } cases[] = {{1 << 17, FftWorkspace::Hanning, 0.5, 0.5},
+                 {(1 << 17) + 999, FftWorkspace::Hamming, 0.54, 0.46},
+                 {700, FftWorkspace::Hanning, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        SourceData s;
+        for (std::size_t i = 0; i < c.samples; ++i)
+            s.Add(double(i), std::sin(0.37 * double(i)) + double(i % 11) + 1e-4 * double(i), false);
+        FftWorkspace w;
+        ASSERT_TRUE(w.Resample(s, 0, c.samples, true, 0));
+        const std::vector<double> grid(w.Re().begin(), w.Re().end());
+        double mean = 0;
+        for (double v : grid)
+            mean += v;
+        mean /= double(grid.size());
+        ASSERT_TRUE(w.ApplyWindow(c.window));
+        const double n = double(grid.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            const double want = (grid[i] - mean) * (c.a - c.b * std::cos(2 * std::numbers::pi * double(i) / n)) + mean;
+            if (!(std::abs(w.Re()[i] - want) <= 1e-12 * (1 + std::abs(want))))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << c.samples;
+    }
+}
+
 TEST(FftWorkspace, TransformMatchesTheDefinition)
 {
     const std::size_t n = 64;

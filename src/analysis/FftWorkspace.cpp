@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/ParallelTasks.h"
 #include "analysis/RealFft.h"
@@ -30,18 +31,20 @@ FftWorkspace::FftWorkspace(StopTest stop) : stop_(std::move(stop)) {}
 
 void FftWorkspace::Free()
 {
-    Array().swap(re_);
-    Array().swap(im_);
+    re_.Free();
+    im_.Free();
     n_ = 0;
     dt_ = 0;
+    sumKnown_ = false;
 }
 
 void FftWorkspace::Clear()
 {
-    re_.clear();
-    im_.clear();
+    re_.Clear();
+    im_.Clear();
     n_ = 0;
     dt_ = 0;
+    sumKnown_ = false;
 }
 
 bool FftWorkspace::TimeIncreases(const SourceData& parent, std::size_t from, std::size_t to)
@@ -54,28 +57,55 @@ bool FftWorkspace::TimeIncreases(const SourceData& parent, std::size_t from, std
 }
 
 namespace {
-// Whether x does not decrease over [from, to): then the grid's interpolation intervals
-// can be found by bisection and filled in independent chunks.
-bool XNonDecreasing(const SourceData& parent, std::size_t from, std::size_t to, unsigned threads,
-                    const StopTest& stop, bool& stopped)
+
+// A parent's samples from index `from` on, read by pointer within the storage run that
+// holds the index asked for.
+class SampleRuns {
+public:
+    SampleRuns(const SourceData& parent, std::size_t from) : parent_(parent), from_(from) {}
+    // Sample from + i.
+    double X(std::size_t i)
+    {
+        Reach(i);
+        return x_[i - begin_];
+    }
+    double Y(std::size_t i)
+    {
+        Reach(i);
+        return y_[i - begin_];
+    }
+    // Samples from + i .. from + i + contiguous - 1 lie one after another from x and y.
+    void Run(std::size_t i, const double*& x, const double*& y, std::size_t& contiguous)
+    {
+        x = parent_.xRun(from_ + i, contiguous);
+        y = parent_.yRun(from_ + i, contiguous);
+    }
+
+private:
+    void Reach(std::size_t i)
+    {
+        if (i - begin_ < count_)   // also false below begin_
+            return;
+        Run(i, x_, y_, count_);
+        begin_ = i;
+    }
+
+    const SourceData& parent_;
+    std::size_t from_;
+    std::size_t begin_ = 0, count_ = 0;
+    const double* x_ = nullptr;
+    const double* y_ = nullptr;
+};
+
+// Sum of a[0 .. n), in order.
+double SumOf(const double* a, std::size_t n)
 {
-    const std::size_t count = to - from - 1;   // pairs
-    const std::size_t chunks = (count + kChunk - 1) / kChunk;
-    std::atomic<bool> decreases{false};
-    stopped = !RunTasks(chunks, threads, stop, [&](std::size_t c) {
-        const std::size_t end = from + std::min(count, (c + 1) * kChunk);
-        double prev = parent.xGet(from + c * kChunk);
-        for (std::size_t i = from + c * kChunk + 1; i <= end; ++i) {
-            const double x = parent.xGet(i);
-            if (!(prev <= x)) {
-                decreases = true;
-                return;
-            }
-            prev = x;
-        }
-    });
-    return !decreases.load();
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += a[i];
+    return sum;
 }
+
 } // namespace
 
 bool FftWorkspace::Resample(const SourceData& parent, std::size_t from, std::size_t to,
@@ -94,64 +124,116 @@ bool FftWorkspace::Resample(const SourceData& parent, std::size_t from, std::siz
         n = std::bit_floor(count);
     else
         n = std::size_t(1) << std::clamp(exponent, kMinExponent, kMaxExponent);
-    re_.resize(n);
-    im_.resize(n);
+    if (!re_.Resize(n) || !im_.Resize(n)) {
+        Free();
+        return false;
+    }
     n_ = n;
-    dt_ = span / double(n);
+    const double dt = span / double(n);
+    dt_ = dt;
     const unsigned threads = ThreadsFor(std::max(n, count));
     const std::size_t chunks = (n + kChunk - 1) / kChunk;
+    double* out = re_.data();
+    // The grid's sum by chunks, for the window's mean.
+    std::vector<double> sums(chunks, 0.0);
+    auto finish = [&](bool ok) {
+        if (ok) {
+            sum_ = SumOf(sums.data(), chunks);
+            sumKnown_ = true;
+        }
+        return ok;
+    };
 
     if (count == n) {
         // The samples are the points transformed: their own spacing is the step.
         dt_ = span / double(n - 1);
-        return RunTasks(chunks, threads, stop_, [&](std::size_t c) {
-            const std::size_t end = std::min(n, (c + 1) * kChunk);
-            for (std::size_t i = c * kChunk; i < end; ++i)
-                re_[i] = parent.yGet(from + i);
-        });
+        return finish(RunTasks(chunks, threads, stop_, [&](std::size_t c) {
+            SampleRuns runs(parent, from);
+            const std::size_t begin = c * kChunk, end = std::min(n, begin + kChunk);
+            for (std::size_t i = begin; i < end;) {
+                const double *x, *y;
+                std::size_t m;
+                runs.Run(i, x, y, m);
+                m = std::min(m, end - i);
+                std::copy(y, y + m, out + i);
+                i += m;
+            }
+            sums[c] = SumOf(out + begin, end - begin);
+        }));
     }
     const std::size_t last = count - 1;
     // Point k interpolates between samples j - 1 and j, where j is the first sample
-    // after x0 + k dt (the last sample when none is): a scan that only moves forward.
-    auto fill = [&](std::size_t k, std::size_t end, std::size_t j) {
+    // after x0 + k dt (the last sample when none is): a scan that only moves forward,
+    // on to sample `until` after the last point. ordered: whether each sample the scan
+    // stepped onto was at least the one before.
+    auto fill = [&](std::size_t k, std::size_t end, std::size_t j, std::size_t until, bool& ordered) {
+        SampleRuns runs(parent, from);
+        double xb = runs.X(j), yb = runs.Y(j);
+        double xa = j == 0 ? xb : runs.X(j - 1), ya = j == 0 ? yb : runs.Y(j - 1);
+        bool up = xa <= xb;
         for (; k < end; ++k) {
-            const double t = x0 + double(k) * dt_;
-            while (j < last && parent.xGet(from + j) <= t)
+            const double t = x0 + double(k) * dt;
+            while (j < last && xb <= t) {
+                xa = xb;
+                ya = yb;
                 ++j;
-            const std::size_t a = j == 0 ? 0 : j - 1;
-            const double xa = parent.xGet(from + a), xb = parent.xGet(from + j);
-            const double ya = parent.yGet(from + a), yb = parent.yGet(from + j);
-            re_[k] = xb != xa ? ya + (yb - ya) / (xb - xa) * (t - xa) : yb;
+                xb = runs.X(j);
+                yb = runs.Y(j);
+                up &= xa <= xb;
+            }
+            out[k] = xb != xa ? ya + (yb - ya) / (xb - xa) * (t - xa) : yb;
         }
+        for (; j < until; ++j) {
+            const double next = runs.X(j + 1);
+            up &= xb <= next;
+            xb = next;
+        }
+        ordered &= up;
         return j;
     };
-    bool stopped = false;
-    if (threads > 1 && XNonDecreasing(parent, from, to, threads, stop_, stopped)) {
-        // For non-decreasing x the scan's j at a chunk's first point is the first sample
-        // above its time, found by bisection.
-        return RunTasks(chunks, threads, stop_, [&](std::size_t c) {
-            const std::size_t k = c * kChunk;
-            const double t = x0 + double(k) * dt_;
-            std::size_t lo = 0, hi = last;
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                if (parent.xGet(from + mid) <= t)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            fill(k, std::min(n, k + kChunk), lo);
-        });
+    // The first sample after t, if x does not decrease.
+    auto after = [&](double t) {
+        std::size_t lo = 0, hi = last;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (parent.xGet(from + mid) <= t)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    if (threads > 1) {
+        // If x does not decrease, the scan's j at a chunk's first point is the first
+        // sample above its time, found by bisection. Each chunk's scan runs on to where
+        // the next one starts and checks the order of the samples it passes; they then
+        // cover every sample from the first to the last, so the chunks' results stand
+        // when all found order. Otherwise one scan from the start follows.
+        std::atomic<bool> ordered{true};
+        if (!RunTasks(chunks, threads, stop_, [&](std::size_t c) {
+                const std::size_t k = c * kChunk, end = std::min(n, k + kChunk);
+                const std::size_t start = c == 0 ? 0 : after(x0 + double(k) * dt);
+                const std::size_t until = end == n ? last : after(x0 + double(end) * dt);
+                bool up = true;
+                fill(k, end, start, until, up);
+                sums[c] = SumOf(out + k, end - k);
+                if (!up)
+                    ordered = false;
+            }))
+            return false;
+        if (ordered.load())
+            return finish(true);
     }
-    if (stopped)
-        return false;
     std::size_t j = 0;
+    bool unused = true;
     for (std::size_t k = 0; k < n; k += kStopEvery) {
         if (Stopped())
             return false;
-        j = fill(k, std::min(n, k + kStopEvery), j);
+        j = fill(k, std::min(n, k + kStopEvery), j, 0, unused);
     }
-    return true;
+    for (std::size_t c = 0; c < chunks; ++c)
+        sums[c] = SumOf(out + c * kChunk, std::min(n, (c + 1) * kChunk) - c * kChunk);
+    return finish(true);
 }
 
 bool FftWorkspace::ApplyWindow(int window)
@@ -162,32 +244,32 @@ bool FftWorkspace::ApplyWindow(int window)
         return false;
     const unsigned threads = ThreadsFor(n_);
     const std::size_t chunks = (n_ + kChunk - 1) / kChunk;
-    std::vector<double> sums(chunks, 0.0);
-    if (!RunTasks(chunks, threads, stop_, [&](std::size_t c) {
-            double sum = 0;
-            const std::size_t end = std::min(n_, (c + 1) * kChunk);
-            for (std::size_t i = c * kChunk; i < end; ++i)
-                sum += re_[i];
-            sums[c] = sum;
-        }))
-        return false;
-    double sum = 0;
-    for (double v : sums)
-        sum += v;
-    const double mean = sum / double(n_);
+    if (!sumKnown_) {
+        std::vector<double> sums(chunks, 0.0);
+        if (!RunTasks(chunks, threads, stop_, [&](std::size_t c) {
+                const std::size_t begin = c * kChunk;
+                sums[c] = SumOf(re_.data() + begin, std::min(n_, begin + kChunk) - begin);
+            }))
+            return false;
+        sum_ = SumOf(sums.data(), chunks);
+    }
+    const double mean = sum_ / double(n_);
+    sumKnown_ = false;   // the windowed points no longer add up to it
     const double a = window == Hamming ? 0.54 : 0.5;
     const double b = window == Hamming ? 0.46 : 0.5;
     // cos(2 pi i / N) is the real part of the twiddle e^(-2 pi i i / N).
     const TwiddleTable cosines(n_);
+    double* re = re_.data();
     return RunTasks(chunks, threads, stop_, [&](std::size_t c) {
-        const std::size_t end = std::min(n_, (c + 1) * kChunk);
-        for (std::size_t i = c * kChunk; i < end; ++i)
-            re_[i] = (re_[i] - mean) * (a - b * cosines.At(i).re) + mean;
+        cosines.ForEach(c * kChunk, std::min(n_, (c + 1) * kChunk), [&](std::size_t i, Twiddle w) {
+            re[i] = (re[i] - mean) * (a - b * w.re) + mean;
+        });
     });
 }
 
 bool FftWorkspace::Transform()
 {
+    sumKnown_ = false;
     return HasArrays() && RealTransform(re_.data(), im_.data(), n_, stop_, ThreadsFor(n_));
 }
 
@@ -200,21 +282,25 @@ std::size_t FftWorkspace::FillSpectrum(SourceData& out)
     // the strongest non-zero frequency of each chunk; then one append.
     const std::size_t chunks = (h + kChunk - 1) / kChunk;
     std::vector<std::size_t> peaks(chunks, 0);
+    // h is a power of two: multiplying by 1 / h rounds as dividing by h does.
+    const double scale = 1 / double(h), step = dt_ * double(2 * h);
+    double* re = re_.data();
+    double* im = im_.data();
     RunTasks(chunks, ThreadsFor(h), StopTest{}, [&](std::size_t c) {
-        const std::size_t end = std::min(h, (c + 1) * kChunk);
+        const std::size_t begin = c * kChunk, end = std::min(h, begin + kChunk);
+        for (std::size_t k = begin; k < end; ++k) {
+            re[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]) * scale;
+            im[k] = double(k) / step;
+        }
+        if (begin == 0)
+            re[0] /= 2;
         std::size_t peak = 0;
         double best = std::numeric_limits<double>::min();
-        for (std::size_t k = c * kChunk; k < end; ++k) {
-            double a = std::sqrt(re_[k] * re_[k] + im_[k] * im_[k]) / double(h);
-            if (k == 0)
-                a /= 2;
-            else if (a > best) {
-                best = a;
+        for (std::size_t k = std::max<std::size_t>(begin, 1); k < end; ++k)
+            if (re[k] > best) {
+                best = re[k];
                 peak = k;
             }
-            re_[k] = a;
-            im_[k] = double(k) / (dt_ * double(2 * h));
-        }
         peaks[c] = peak;
     });
     std::size_t peak = 0;

@@ -8,34 +8,11 @@
 // caller discards the result. Large arrays are worked on by several threads.
 
 #include <cstddef>
-#include <new>
-#include <utility>
-#include <vector>
 
+#include "analysis/PageArray.h"
 #include "analysis/StopTest.h"
 
 class SourceData;
-
-// Leaves new elements uninitialised: the arrays are first written by the threads that
-// fill them, so the page faults of a fresh allocation spread over those threads.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <class U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void*>(p)) U;
-        else
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
 
 class FftWorkspace {
 public:
@@ -46,7 +23,7 @@ public:
 
     explicit FftWorkspace(StopTest stop = {});
 
-    using Array = std::vector<double, UninitializedAllocator<double>>;
+    using Array = PageArray;
 
     // Fills re with the samples [from, to) of the parent (read lock held by the
     // caller); im is the transform's, its contents unset until Transform. autoSize: N is the largest power of two not above the
@@ -86,4 +63,7 @@ private:
     Array im_;
     std::size_t n_ = 0;
     double dt_ = 0;
+    // The sum of re, while re holds the grid as Resample left it.
+    double sum_ = 0;
+    bool sumKnown_ = false;
 };

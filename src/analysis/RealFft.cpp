@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ParallelTasks.h"
 #include "analysis/Twiddle.h"
 
 namespace {
 
 constexpr std::size_t kBlock = 8;
+// Batches of rows per task of the row pass.
+constexpr std::size_t kRowGroup = 4;
 
 // The batch loops' rows never overlap: lets the compiler vectorise them without checks.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -17,6 +23,36 @@ constexpr std::size_t kBlock = 8;
 #else
 #define FFT_NO_OVERLAP
 #endif
+
+// Rows the column gather asks for ahead of the one it reads: the rows lie a power of
+// two apart, which the hardware does not fetch ahead by itself.
+constexpr std::size_t kAhead = 16;
+
+// The B doubles of from to to. A full, aligned cache line goes past the caches: the
+// passes write far more than the caches hold and read it back only in the next pass.
+template <std::size_t B>
+inline void StoreLine(double* to, const double* from)
+{
+#if defined(__SSE2__)
+    if constexpr (B == 8) {
+        if ((reinterpret_cast<std::uintptr_t>(to) & 63) == 0) {
+            for (std::size_t q = 0; q < 8; q += 2)
+                _mm_stream_pd(to + q, _mm_loadu_pd(from + q));
+            return;
+        }
+    }
+#endif
+    for (std::size_t q = 0; q < B; ++q)
+        to[q] = from[q];
+}
+
+// Orders the streaming stores before what this thread writes next (its task's end).
+inline void StoresDone()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 template <class Task>
 bool RunTasks(std::size_t count, unsigned threads, const StopTest& stop, const Task& task)
@@ -157,6 +193,9 @@ void ColumnBlock(const double* x, double* out, const Plan& p, std::size_t c0, st
     double* si = sr + p.R * B;
     for (std::size_t n1 = 0; n1 < p.R; ++n1) {
         const double* src = x + 2 * (p.C * n1 + c0);
+        if (n1 + kAhead < p.R)
+            for (std::size_t line = 0; line < 2 * B; line += 8)
+                __builtin_prefetch(src + 2 * p.C * kAhead + line);
         const std::size_t at = std::size_t(p.rows.rev[n1]) * B;
         for (std::size_t b = 0; b < B; ++b) {
             sr[at + b] = src[2 * b];
@@ -166,42 +205,60 @@ void ColumnBlock(const double* x, double* out, const Plan& p, std::size_t c0, st
     Batch<B>(sr, si, p.rows);
     for (std::size_t k1 = 0; k1 < p.R; ++k1) {
         double* dr = out + p.C * k1 + c0;
-        double* di = dr + p.M;
+        alignas(64) double lr[B], li[B];
         for (std::size_t b = 0; b < B; ++b) {
             const Twiddle w = p.middle.At((c0 + b) * k1);
             const double yr = sr[k1 * B + b], yi = si[k1 * B + b];
-            dr[b] = yr * w.re - yi * w.im;
-            di[b] = yr * w.im + yi * w.re;
+            lr[b] = yr * w.re - yi * w.im;
+            li[b] = yr * w.im + yi * w.re;
         }
+        StoreLine<B>(dr, lr);
+        StoreLine<B>(dr + p.M, li);
     }
+    StoresDone();
 }
 
-// Rows r0 .. r0 + B - 1 of in: C-point transforms, written transposed to out (point
-// k1 + R k2 at k2 R + k1).
+// Rows r0 .. r0 + G B - 1 of in: C-point transforms, B rows at a time, written
+// transposed to out (point k1 + R k2 at k2 R + k1), G lines side by side per point (long runs
+// write faster than single lines a power of two apart).
 template <std::size_t B>
-void RowBlock(const double* in, double* out, const Plan& p, std::size_t r0, std::vector<double>& scratch)
+void RowBlock(const double* in, double* out, const Plan& p, std::size_t r0, std::size_t G,
+              std::vector<double>& scratch)
 {
-    scratch.resize(2 * p.C * B);
-    double* sr = scratch.data();
-    double* si = sr + p.C * B;
-    for (std::size_t b = 0; b < B; ++b) {
-        const double* srcR = in + p.C * (r0 + b);
+    scratch.resize(2 * p.C * B * G);
+    for (std::size_t g = 0; g < G; ++g) {
+        double* sr = scratch.data() + 2 * p.C * B * g;
+        double* si = sr + p.C * B;
+        // Tiles of B points of the B rows: the rows lie a power of two apart, so each
+        // row's line is read whole at once, before the rows' lines evict each other.
+        const double* srcR = in + p.C * (r0 + g * B);
         const double* srcI = srcR + p.M;
-        for (std::size_t n2 = 0; n2 < p.C; ++n2) {
-            const std::size_t at = std::size_t(p.cols.rev[n2]) * B + b;
-            sr[at] = srcR[n2];
-            si[at] = srcI[n2];
+        for (std::size_t n2 = 0; n2 < p.C; n2 += B) {
+            double tr[B][B], ti[B][B];
+            for (std::size_t b = 0; b < B; ++b)
+                for (std::size_t q = 0; q < B; ++q) {
+                    tr[b][q] = srcR[p.C * b + n2 + q];
+                    ti[b][q] = srcI[p.C * b + n2 + q];
+                }
+            for (std::size_t q = 0; q < B; ++q) {
+                const std::size_t at = std::size_t(p.cols.rev[n2 + q]) * B;
+                for (std::size_t b = 0; b < B; ++b) {
+                    sr[at + b] = tr[b][q];
+                    si[at + b] = ti[b][q];
+                }
+            }
         }
+        Batch<B>(sr, si, p.cols);
     }
-    Batch<B>(sr, si, p.cols);
     for (std::size_t k2 = 0; k2 < p.C; ++k2) {
         double* dr = out + k2 * p.R + r0;
-        double* di = dr + p.M;
-        for (std::size_t b = 0; b < B; ++b) {
-            dr[b] = sr[k2 * B + b];
-            di[b] = si[k2 * B + b];
+        for (std::size_t g = 0; g < G; ++g) {
+            const double* sr = scratch.data() + 2 * p.C * B * g;
+            StoreLine<B>(dr + g * B, sr + k2 * B);
+            StoreLine<B>(dr + p.M + g * B, sr + p.C * B + k2 * B);
         }
     }
+    StoresDone();
 }
 
 template <class F>
@@ -251,12 +308,13 @@ bool RealTransform(double* re, double* im, std::size_t n, const StopTest& stop, 
     const Plan plan{M, R, C, rows, cols, middle};
 
     const std::size_t colWidth = std::min(C, kBlock), rowWidth = std::min(R, kBlock);
+    const std::size_t rowGroup = std::min(kRowGroup, R / rowWidth);
     const bool ok = RunTasks(C / colWidth, threads, stop, [&](std::size_t t) {
         thread_local std::vector<double> scratch;
         WithWidth(colWidth, [&]<std::size_t B>() { ColumnBlock<B>(re, im, plan, t * B, scratch); });
-    }) && RunTasks(R / rowWidth, threads, stop, [&](std::size_t t) {
+    }) && RunTasks(R / rowWidth / rowGroup, threads, stop, [&](std::size_t t) {
         thread_local std::vector<double> scratch;
-        WithWidth(rowWidth, [&]<std::size_t B>() { RowBlock<B>(im, re, plan, t * B, scratch); });
+        WithWidth(rowWidth, [&]<std::size_t B>() { RowBlock<B>(im, re, plan, t * B * rowGroup, rowGroup, scratch); });
     });
     if (!ok)
         return false;

@@ -3,6 +3,7 @@
 // the angle is folded into [0, pi/4] by exact integer arithmetic, so cos and sin see an
 // argument with one rounding and the result is within about one ulp.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -25,6 +26,22 @@ public:
         const Twiddle& a = hi_[p >> bits_];
         const Twiddle& b = lo_[p & mask_];
         return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+    }
+
+    // f(p, At(p)) for p = from .. to - 1 in order, the high factor taken once per run
+    // of low ones (the same products as At).
+    template <class F>
+    void ForEach(std::size_t from, std::size_t to, const F& f) const
+    {
+        for (std::size_t p = from; p < to;) {
+            const Twiddle a = hi_[p >> bits_];
+            const std::size_t end = std::min(to, ((p >> bits_) + 1) << bits_);
+            const Twiddle* b = lo_.data() + (p & mask_);
+            for (const std::size_t first = p; p < end; ++p) {
+                const Twiddle& l = b[p - first];
+                f(p, Twiddle{a.re * l.re - a.im * l.im, a.re * l.im + a.im * l.re});
+            }
+        }
     }
 
 private:

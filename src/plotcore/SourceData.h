@@ -101,6 +101,10 @@ public:
     // Reading, index from 0 below GetnSamples().
     double xGet(std::size_t i) const { return x_.Get(i); }
     double yGet(std::size_t i) const { return y_.Get(i); }
+    // x (y) of samples i .. i + contiguous - 1, stored one after another from the
+    // pointer returned (a run ends where a storage segment does; x and y end alike).
+    const double* xRun(std::size_t i, std::size_t& contiguous) const { return x_.Span(i, contiguous); }
+    const double* yRun(std::size_t i, std::size_t& contiguous) const { return y_.Span(i, contiguous); }
     bool slopeGet(std::size_t i) const { return slope_.Get(i) != 0; }
     // Half-open range of samples to analyse: all of them.
     std::size_t GetAnalyzeFrom() const { return 0; }

@@ -163,8 +163,8 @@ TEST(FftAccuracy, AStopDuringTheThreadedPassesEndsTheTransform)
     SourceData s;
     for (std::size_t i = 0; i < n; ++i)
         s.Add(double(i), double(i % 7), false);
-    // 32 copying tasks, then 128 column, 64 row and 16 split tasks.
-    for (int after : {40, 170, 230}) {
+    // 32 copying tasks, then 128 column, 16 row and 16 split tasks.
+    for (int after : {40, 165, 185}) {
         std::atomic<int> calls{0};
         FftWorkspace w([&] { return calls.fetch_add(1) >= after; });
         ASSERT_TRUE(w.Resample(s, 0, n, true, 0));

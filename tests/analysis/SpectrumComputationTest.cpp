@@ -48,6 +48,48 @@ TEST(FftWorkspace, SizeAndGrid)
     }
 }
 
+// The grid of a series long enough to be resampled on several threads equals one
+// forward scan's: point k between samples j - 1 and j, j the first sample after
+// x0 + k dt (the last when none is), for time that rises unevenly, stands still, steps
+// back once, or holds a NaN.
+TEST(FftWorkspace, LargeGridsEqualOneForwardScan)
+{
+    const std::size_t count = 300'001;
+    struct Case {
+        const char* name;
+        double (*x)(std::size_t);
+    } cases[] = {
+        {"uneven", [](std::size_t i) { return double(i) + 0.45 * std::sin(0.01 * double(i)); }},
+        {"standing", [](std::size_t i) { return double(i / 3); }},
+        {"step back", [](std::size_t i) { return double(i) - (i >= 150'000 ? 70'000.0 : 0.0); }},
+        {"NaN", [](std::size_t i) { return i == 123'456 ? std::nan("") : double(i); }},
+    };
+    for (const Case& c : cases) {
+        SourceData s;
+        std::vector<double> xs(count), ys(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            xs[i] = c.x(i);
+            ys[i] = std::cos(0.001 * double(i)) + double(i % 5);
+            s.Add(xs[i], ys[i], false);
+        }
+        FftWorkspace w;
+        ASSERT_TRUE(w.Resample(s, 0, count, true, 0)) << c.name;
+        const std::size_t n = w.Size();
+        ASSERT_EQ(n, std::size_t(1) << 18) << c.name;
+        std::size_t j = 0, wrong = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = xs[0] + double(k) * w.Dt();
+            while (j < count - 1 && xs[j] <= t)
+                ++j;
+            const std::size_t a = j == 0 ? 0 : j - 1;
+            const double want = xs[j] != xs[a] ? ys[a] + (ys[j] - ys[a]) / (xs[j] - xs[a]) * (t - xs[a]) : ys[j];
+            if (!(w.Re()[k] == want || (std::isnan(want) && std::isnan(w.Re()[k]))))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+    }
+}
+
 TEST(FftWorkspace, TooLittleDataGivesNoArrays)
 {
     SourceData s;
@@ -77,6 +119,40 @@ TEST(FftWorkspace, ConstantSeriesGivesItsValueAtZeroWithAnyWindow)
         EXPECT_NEAR(out.yGet(0), 4.25, 1e-12);
         for (std::size_t k = 1; k < out.GetnSamples(); ++k)
             ASSERT_LT(out.yGet(k), 1e-12) << window << " k=" << k;
+    }
+}
+
+// x_i -> (x_i - mean) (a - b cos(2 pi i / N)) + mean, the mean that of the grid, for
+// grids taken as they are and interpolated, on one thread and on several.
+TEST(FftWorkspace, WindowsAroundTheGridsMean)
+{
+    struct Case {
+        std::size_t samples;
+        int window;
+        double a, b;
+    } cases[] = {{1 << 17, FftWorkspace::Hanning, 0.5, 0.5},
+                 {(1 << 17) + 999, FftWorkspace::Hamming, 0.54, 0.46},
+                 {700, FftWorkspace::Hanning, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        SourceData s;
+        for (std::size_t i = 0; i < c.samples; ++i)
+            s.Add(double(i), std::sin(0.37 * double(i)) + double(i % 11) + 1e-4 * double(i), false);
+        FftWorkspace w;
+        ASSERT_TRUE(w.Resample(s, 0, c.samples, true, 0));
+        const std::vector<double> grid(w.Re().begin(), w.Re().end());
+        double mean = 0;
+        for (double v : grid)
+            mean += v;
+        mean /= double(grid.size());
+        ASSERT_TRUE(w.ApplyWindow(c.window));
+        const double n = double(grid.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            const double want = (grid[i] - mean) * (c.a - c.b * std::cos(2 * std::numbers::pi * double(i) / n)) + mean;
+            if (!(std::abs(w.Re()[i] - want) <= 1e-12 * (1 + std::abs(want))))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << c.samples;
     }
 }
 

@@ -16,6 +16,23 @@ void MinMaxPyramid::Close(MinMax* part, std::size_t newCount)
     }
 }
 
+namespace {
+
+// m takes in y[0 .. 16) in order; NaN never replaces a bound, as in MinMax::Include.
+inline void IncludeFan(MinMax& m, const double* y)
+{
+    double lo = m.min, hi = m.max;
+    for (std::size_t q = 0; q < (std::size_t(1) << MinMaxPyramid::kFanBits); ++q) {
+        const double v = y[q];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    m.min = lo;
+    m.max = hi;
+}
+
+} // namespace
+
 void MinMaxPyramid::Append(double y, std::size_t newCount)
 {
     partial_[0].Include(y);
@@ -29,15 +46,7 @@ void MinMaxPyramid::AppendBlock(const double* y, std::size_t n, std::size_t coun
     for (; i < n && (count + i) % kFan != 0; ++i)
         Append(y[i], count + i + 1);
     for (; i + kFan <= n; i += kFan) {
-        // NaN never replaces a bound, as in MinMax::Include.
-        double lo = partial_[0].min, hi = partial_[0].max;
-        for (std::size_t q = 0; q < kFan; ++q) {
-            const double v = y[i + q];
-            lo = v < lo ? v : lo;
-            hi = v > hi ? v : hi;
-        }
-        partial_[0].min = lo;
-        partial_[0].max = hi;
+        IncludeFan(partial_[0], y + i);
         Close<0, kLevels>(partial_, count + i + kFan);
     }
     for (; i < n; ++i)
@@ -60,15 +69,7 @@ void MinMaxPyramid::StoreChunk(const double* y, std::size_t from)
     constexpr std::size_t kFan = std::size_t(1) << kFanBits;
     MinMax part[kChunkLevel];
     for (std::size_t i = 0; i < kChunk; i += kFan) {
-        // The fold of AppendBlock.
-        double lo = part[0].min, hi = part[0].max;
-        for (std::size_t q = 0; q < kFan; ++q) {
-            const double v = y[i + q];
-            lo = v < lo ? v : lo;
-            hi = v > hi ? v : hi;
-        }
-        part[0].min = lo;
-        part[0].max = hi;
+        IncludeFan(part[0], y + i);
         Close<0, kChunkLevel>(part, from + i + kFan);
     }
 }

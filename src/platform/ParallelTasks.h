@@ -1,14 +1,13 @@
 #pragma once
 // Runs task(0) .. task(count - 1) on up to `threads` threads (this one included), each
 // task after asking stop() (a callable returning true to stop). False when it said
-// stop: some tasks did not run.
+// stop: some tasks did not run. A task may itself run tasks: this thread always takes
+// part, so they finish even while every pool thread is busy.
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace platform {
 
@@ -20,6 +19,12 @@ inline unsigned ThreadsFor(std::size_t elements, std::size_t worth = std::size_t
         return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
+
+// Runs call(context) on this thread and at the same time on up to `helpers` threads of
+// a pool shared by the process (started when first wanted, kept for later calls);
+// returns when every run has returned, also when this thread's run throws. A run must
+// return soon once there is nothing left to do: helpers that start late find that.
+void RunTogether(unsigned helpers, void (*call)(void*), void* context);
 
 template <class Stop, class Task>
 bool RunTasks(std::size_t count, unsigned threads, const Stop& stop, const Task& task)
@@ -38,17 +43,11 @@ bool RunTasks(std::size_t count, unsigned threads, const Stop& stop, const Task&
             task(t);
         }
     };
-    std::vector<std::thread> crew;
     const std::size_t used = std::min<std::size_t>(threads, count);
-    try {
-        for (std::size_t i = 1; i < used; ++i)
-            crew.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads; those running share the tasks.
-    }
-    work();
-    for (std::thread& t : crew)
-        t.join();
+    if (used > 1)
+        RunTogether(unsigned(used - 1), [](void* w) { (*static_cast<decltype(work)*>(w))(); }, &work);
+    else
+        work();
     return !stopped.load();
 }
 

@@ -23,9 +23,7 @@ public:
     explicit TwiddleTable(std::size_t L);
     Twiddle At(std::size_t p) const
     {
-        const Twiddle& a = hi_[p >> bits_];
-        const Twiddle& b = lo_[p & mask_];
-        return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+        return Product(hi_[p >> bits_], lo_[p & mask_]);
     }
 
     // f(p, At(p)) for p = from .. to - 1 in order, the high factor taken once per run
@@ -37,14 +35,17 @@ public:
             const Twiddle a = hi_[p >> bits_];
             const std::size_t end = std::min(to, ((p >> bits_) + 1) << bits_);
             const Twiddle* b = lo_.data() + (p & mask_);
-            for (const std::size_t first = p; p < end; ++p) {
-                const Twiddle& l = b[p - first];
-                f(p, Twiddle{a.re * l.re - a.im * l.im, a.re * l.im + a.im * l.re});
-            }
+            for (const std::size_t first = p; p < end; ++p)
+                f(p, Product(a, b[p - first]));
         }
     }
 
 private:
+    static Twiddle Product(const Twiddle& a, const Twiddle& b)
+    {
+        return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+    }
+
     unsigned bits_ = 0;
     std::size_t mask_ = 0;
     std::vector<Twiddle> hi_;
